@@ -1,0 +1,83 @@
+#include "host/render.h"
+
+#include <algorithm>
+
+#include "machine/glyphs.h"
+
+namespace marquee {
+
+namespace {
+
+// Scan lines of a character cell in text mode, which the cursor shape counts in.
+int CellScanLines(AdapterKind adapter) {
+  switch (adapter) {
+    case AdapterKind::Vga: return 16;
+    case AdapterKind::Cga: return 8;
+    default: return 14;
+  }
+}
+
+void RenderText(const Machine& machine, const RenderOptions& options, Picture& picture) {
+  const Video& video = machine.video;
+  auto region = machine.memory.Region(video.TextSegment());
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < 80; ++col) {
+      const auto cell = static_cast<std::size_t>(2 * (row * 80 + col));
+      const std::uint8_t ch = region[cell];
+      const std::uint8_t attr = region[cell + 1];
+      const std::uint32_t bg = StandardColourRgb(video.PaletteEntry((attr >> 4) & 7));
+      const bool hidden = (attr & 0x80) && !options.blink_on;
+      const std::uint32_t fg = hidden ? bg : StandardColourRgb(video.PaletteEntry(attr & 15));
+      const auto shape = glyphs::Text8x16(ch);
+      for (int y = 0; y < 16; ++y) {
+        const std::uint8_t bits = shape[static_cast<std::size_t>(y)];
+        std::uint32_t* out = &picture.pixels[static_cast<std::size_t>((row * 16 + y) * 640 + col * 8)];
+        for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
+      }
+    }
+  }
+  const CursorState& cursor = video.cursor();
+  if (!options.show_cursor || !options.blink_on || cursor.Hidden()) return;
+  const int lines = CellScanLines(video.adapter());
+  const int first = cursor.start & 0x1F;
+  const int last = cursor.end & 0x1F;
+  if (first > last || first >= lines) return;
+  const int y0 = first * 16 / lines;
+  const int y1 = std::min(16, (std::min(last, lines - 1) + 1) * 16 / lines);
+  const auto cell = static_cast<std::size_t>(2 * (cursor.row * 80 + cursor.col));
+  const std::uint32_t colour = StandardColourRgb(video.PaletteEntry(region[cell + 1] & 15));
+  for (int y = y0; y < y1; ++y) {
+    std::uint32_t* out =
+        &picture.pixels[static_cast<std::size_t>((cursor.row * 16 + y) * 640 + cursor.col * 8)];
+    std::fill(out, out + 8, colour);
+  }
+}
+
+void RenderGraphics(const Machine& machine, Picture& picture) {
+  const Video& video = machine.video;
+  std::array<std::uint32_t, 16> colours{};
+  for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = StandardColourRgb(video.PaletteEntry(i));
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels[static_cast<std::size_t>(y * picture.width + x)] =
+          colours[static_cast<std::size_t>(video.Pixel(x, y) & 15)];
+    }
+  }
+}
+
+}  // namespace
+
+bool BlinkPhaseOn(Nanos t) { return (t / (267 * kMillisecond)) % 2 == 0; }
+
+void RenderScreen(const Machine& machine, const RenderOptions& options, Picture& picture) {
+  picture.width = machine.video.Width();
+  picture.height = machine.video.Height();
+  picture.pixels.assign(static_cast<std::size_t>(picture.width * picture.height), 0);
+  if (machine.video.IsText()) {
+    RenderText(machine, options, picture);
+  } else {
+    RenderGraphics(machine, picture);
+  }
+}
+
+}  // namespace marquee

@@ -1,0 +1,1 @@
+// SDL front-end: see sdl_host.h

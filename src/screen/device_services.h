@@ -1,0 +1,45 @@
+// Input, timing and video-memory services: a poll of keyboard and mouse that never
+// waits, the mouse buttons' held state, delays counted in scan lines, block moves of
+// memory in either direction, and string reversal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine/machine.h"
+
+namespace marquee {
+
+// One poll. With a key waiting: removes it into ascii and scan and leaves the press
+// counters unread (left and right keep what they held). Without one: ascii = scan = 0,
+// and the press counters are read (and so reset) when mouse_enabled is not 0, else 0.
+void KeyOrMouse(Machine& machine, std::int16_t mouse_enabled, std::int16_t& ascii,
+                std::int16_t& scan, std::int16_t& left_presses, std::int16_t& right_presses);
+
+// Held state of the buttons: -1 held, 0 up. Without a mouse (mouse_present 0) both are
+// 0 and the driver is not asked.
+void MouseButtons(Machine& machine, std::int16_t mouse_present, std::int16_t& left,
+                  std::int16_t& right);
+
+// Waits 25 x (count + 1) scan lines of the current mode; a count of 0 or less returns
+// at once.
+void RetraceDelay(Machine& machine, std::int16_t count);
+
+// Copies `count` bytes (read from the variable). Upward: offsets name the first byte
+// of each block. Backwards: they name the highest word; count / 2 words go downward.
+// Moves that touch video memory take the video bus's time.
+void BlockMove(Machine& machine, std::uint16_t src_segment, std::uint16_t src_offset,
+               std::uint16_t dst_segment, std::uint16_t dst_offset, const std::uint16_t& count,
+               std::int16_t backwards);
+
+void ReverseString(std::string& s);
+
+// A key read without waiting, as the program's screens read it: empty when none is
+// waiting, one character for a character key, character 0 and the scan code for a key
+// without a character.
+std::string ReadKeyText(Machine& machine);
+
+// Reads and throws away up to fifteen pending keystrokes, without waiting.
+void DiscardTypeAhead(Machine& machine);
+
+}  // namespace marquee

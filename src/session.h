@@ -1,0 +1,65 @@
+// The program's shared state for the whole run, owned by main and passed by reference
+// to every screen: the script, the editor state, the start-up values, the settings, and
+// what the search and the file dialog remember between uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "editor/text_buffer.h"
+
+namespace marquee {
+
+// The seven values kept in SETUP.DAT, in file order.
+struct Settings {
+  std::int16_t JoystickControl = 0;
+  std::int16_t DefaultDelay = 0;
+  std::int16_t RegularMirror = 0;
+  std::int16_t TextColor = 0;
+  std::int16_t BackColor = 0;
+  std::int16_t Spare1 = 0;
+  std::int16_t Spare2 = 0;
+  friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// Adapter classes.
+constexpr std::int16_t kVideoClassVga = 1;
+constexpr std::int16_t kVideoClassEga = 2;
+constexpr std::int16_t kVideoClassCga = 4;
+
+struct StartupValues {
+  std::string StartDir;  // drive and directory at start, always ending in "\"
+  std::int16_t VideoClass = kVideoClassVga;
+  std::int16_t FastScroll = 0;
+  // Segment of the CGA scroll path's work area (9001 words), 0 until allocated.
+  std::uint16_t CgaScratchBuffer = 0;
+  std::int16_t MousePresent = 0;
+};
+
+struct CursorShape {
+  std::int16_t first = 0;
+  std::int16_t last = 0;
+};
+
+struct EditorState {
+  std::int16_t CurrentLine = 0;
+  std::int16_t CurrentColumn = 1;
+  std::int16_t TypeoverMode = 0;
+  std::int16_t JustifyCycle = 1;
+  CursorShape Shape;
+  std::string FileName;
+  std::int16_t ExitAfterSave = 0;
+};
+
+struct Session {
+  TextBuffer buffer;
+  EditorState editor;
+  StartupValues startup;
+  Settings settings;
+  std::string SearchText;
+  std::string BrowsePath;
+  // The process exit status once the program has ended.
+  int exit_status = 0;
+};
+
+}  // namespace marquee
