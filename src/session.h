@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editor/text_buffer.h"
 
@@ -58,6 +60,9 @@ struct Session {
   Settings settings;
   std::string SearchText;
   std::string BrowsePath;
+  // Where the display font is looked for when the start directory has none: the
+  // installed data directory and, for a build tree, the executable's directory.
+  std::vector<std::filesystem::path> FontFallbackDirs;
   // The process exit status once the program has ended.
   int exit_status = 0;
 };

@@ -5,6 +5,7 @@ cmake_policy(SET CMP0009 NEW)
 # found at src/CMakeLists.txt:6 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/src/display/*.cpp")
 set(OLD_GLOB
+  "/work/main/src/display/display_control.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")
@@ -14,6 +15,11 @@ endif()
 # found at src/CMakeLists.txt:6 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/src/editor/*.cpp")
 set(OLD_GLOB
+  "/work/main/src/editor/config_screen.cpp"
+  "/work/main/src/editor/editing.cpp"
+  "/work/main/src/editor/editor_screen.cpp"
+  "/work/main/src/editor/help_screen.cpp"
+  "/work/main/src/editor/search.cpp"
   "/work/main/src/editor/text_buffer.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
@@ -24,6 +30,7 @@ endif()
 # found at src/CMakeLists.txt:6 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/src/files/*.cpp")
 set(OLD_GLOB
+  "/work/main/src/files/file_dialog.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")
@@ -81,6 +88,7 @@ endif()
 # found at src/CMakeLists.txt:6 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/src/screen/*.cpp")
 set(OLD_GLOB
+  "/work/main/src/screen/cursor.cpp"
   "/work/main/src/screen/device_services.cpp"
   "/work/main/src/screen/text_writer.cpp"
   )
@@ -92,6 +100,8 @@ endif()
 # found at src/CMakeLists.txt:6 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/src/startup/*.cpp")
 set(OLD_GLOB
+  "/work/main/src/startup/program.cpp"
+  "/work/main/src/startup/settings.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")

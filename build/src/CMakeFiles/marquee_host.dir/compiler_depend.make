@@ -107,20 +107,32 @@ src/CMakeFiles/marquee_host.dir/host/render.cpp.o: /work/main/src/host/render.cp
   /usr/include/c++/12/numbers \
   /usr/include/c++/12/bits/string_view.tcc \
   /work/main/src/machine/cmos.h \
-  /work/main/src/machine/keyboard.h \
-  /usr/include/c++/12/array \
-  /usr/include/c++/12/cstddef \
-  /work/main/src/machine/memory.h \
-  /usr/include/c++/12/span \
-  /work/main/src/machine/mouse.h \
-  /work/main/src/machine/speaker.h \
-  /work/main/src/machine/video.h \
-  /usr/include/c++/12/algorithm \
-  /usr/include/c++/12/bits/stl_algo.h \
-  /usr/include/c++/12/bits/algorithmfwd.h \
-  /usr/include/c++/12/bits/stl_heap.h \
-  /usr/include/c++/12/bits/stl_tempbuf.h \
-  /usr/include/c++/12/bits/uniform_int_dist.h \
+  /work/main/src/machine/dos.h \
+  /usr/include/c++/12/filesystem \
+  /usr/include/c++/12/bits/fs_fwd.h \
+  /usr/include/c++/12/system_error \
+  /usr/include/x86_64-linux-gnu/c++/12/bits/error_constants.h \
+  /usr/include/c++/12/cerrno \
+  /usr/include/errno.h \
+  /usr/include/x86_64-linux-gnu/bits/errno.h \
+  /usr/include/linux/errno.h \
+  /usr/include/x86_64-linux-gnu/asm/errno.h \
+  /usr/include/asm-generic/errno.h \
+  /usr/include/asm-generic/errno-base.h \
+  /usr/include/x86_64-linux-gnu/bits/types/error_t.h \
+  /usr/include/c++/12/stdexcept \
+  /usr/include/c++/12/string \
+  /usr/include/c++/12/bits/localefwd.h \
+  /usr/include/x86_64-linux-gnu/c++/12/bits/c++locale.h \
+  /usr/include/c++/12/clocale \
+  /usr/include/locale.h \
+  /usr/include/x86_64-linux-gnu/bits/locale.h \
+  /usr/include/c++/12/cctype \
+  /usr/include/ctype.h \
+  /usr/include/x86_64-linux-gnu/bits/endian.h \
+  /usr/include/x86_64-linux-gnu/bits/endianness.h \
+  /usr/include/c++/12/bits/basic_string.h \
+  /usr/include/c++/12/ext/string_conversions.h \
   /usr/include/c++/12/cstdlib \
   /usr/include/stdlib.h \
   /usr/include/x86_64-linux-gnu/bits/waitflags.h \
@@ -131,8 +143,6 @@ src/CMakeFiles/marquee_host.dir/host/render.cpp.o: /work/main/src/host/render.cp
   /usr/include/x86_64-linux-gnu/bits/types/time_t.h \
   /usr/include/x86_64-linux-gnu/bits/types/timer_t.h \
   /usr/include/endian.h \
-  /usr/include/x86_64-linux-gnu/bits/endian.h \
-  /usr/include/x86_64-linux-gnu/bits/endianness.h \
   /usr/include/x86_64-linux-gnu/bits/byteswap.h \
   /usr/include/x86_64-linux-gnu/bits/uintn-identity.h \
   /usr/include/x86_64-linux-gnu/sys/select.h \
@@ -151,6 +161,105 @@ src/CMakeFiles/marquee_host.dir/host/render.cpp.o: /work/main/src/host/render.cp
   /usr/include/x86_64-linux-gnu/bits/stdlib-bsearch.h \
   /usr/include/x86_64-linux-gnu/bits/stdlib-float.h \
   /usr/include/c++/12/bits/std_abs.h \
+  /usr/include/c++/12/cstdio \
+  /usr/include/stdio.h \
+  /usr/include/x86_64-linux-gnu/bits/types/__fpos_t.h \
+  /usr/include/x86_64-linux-gnu/bits/types/__fpos64_t.h \
+  /usr/include/x86_64-linux-gnu/bits/types/struct_FILE.h \
+  /usr/include/x86_64-linux-gnu/bits/types/cookie_io_functions_t.h \
+  /usr/include/x86_64-linux-gnu/bits/stdio_lim.h \
+  /usr/include/x86_64-linux-gnu/bits/stdio.h \
+  /usr/include/c++/12/bits/charconv.h \
+  /usr/include/c++/12/bits/basic_string.tcc \
+  /usr/include/c++/12/bits/chrono.h \
+  /usr/include/c++/12/ratio \
+  /usr/include/c++/12/limits \
+  /usr/include/c++/12/ctime \
+  /usr/include/time.h \
+  /usr/include/x86_64-linux-gnu/bits/time.h \
+  /usr/include/x86_64-linux-gnu/bits/timex.h \
+  /usr/include/x86_64-linux-gnu/bits/types/struct_tm.h \
+  /usr/include/x86_64-linux-gnu/bits/types/struct_itimerspec.h \
+  /usr/include/c++/12/bits/parse_numbers.h \
+  /usr/include/c++/12/bits/fs_path.h \
+  /usr/include/c++/12/locale \
+  /usr/include/c++/12/bits/locale_classes.h \
+  /usr/include/c++/12/ext/atomicity.h \
+  /usr/include/x86_64-linux-gnu/c++/12/bits/gthr.h \
+  /usr/include/x86_64-linux-gnu/c++/12/bits/gthr-default.h \
+  /usr/include/pthread.h \
+  /usr/include/sched.h \
+  /usr/include/x86_64-linux-gnu/bits/sched.h \
+  /usr/include/x86_64-linux-gnu/bits/types/struct_sched_param.h \
+  /usr/include/x86_64-linux-gnu/bits/cpu-set.h \
+  /usr/include/x86_64-linux-gnu/bits/setjmp.h \
+  /usr/include/x86_64-linux-gnu/bits/types/struct___jmp_buf_tag.h \
+  /usr/include/x86_64-linux-gnu/bits/pthread_stack_min-dynamic.h \
+  /usr/include/x86_64-linux-gnu/c++/12/bits/atomic_word.h \
+  /usr/include/x86_64-linux-gnu/sys/single_threaded.h \
+  /usr/include/c++/12/bits/locale_classes.tcc \
+  /usr/include/c++/12/bits/locale_facets.h \
+  /usr/include/c++/12/cwctype \
+  /usr/include/wctype.h \
+  /usr/include/x86_64-linux-gnu/bits/wctype-wchar.h \
+  /usr/include/x86_64-linux-gnu/c++/12/bits/ctype_base.h \
+  /usr/include/c++/12/bits/ios_base.h \
+  /usr/include/c++/12/streambuf \
+  /usr/include/c++/12/bits/streambuf.tcc \
+  /usr/include/c++/12/bits/streambuf_iterator.h \
+  /usr/include/x86_64-linux-gnu/c++/12/bits/ctype_inline.h \
+  /usr/include/c++/12/bits/locale_facets.tcc \
+  /usr/include/c++/12/bits/locale_facets_nonio.h \
+  /usr/include/x86_64-linux-gnu/c++/12/bits/time_members.h \
+  /usr/include/x86_64-linux-gnu/c++/12/bits/messages_members.h \
+  /usr/include/libintl.h \
+  /usr/include/c++/12/bits/codecvt.h \
+  /usr/include/c++/12/bits/locale_facets_nonio.tcc \
+  /usr/include/c++/12/bits/locale_conv.h \
+  /usr/include/c++/12/iomanip \
+  /usr/include/c++/12/bits/quoted_string.h \
+  /usr/include/c++/12/sstream \
+  /usr/include/c++/12/istream \
+  /usr/include/c++/12/ios \
+  /usr/include/c++/12/bits/basic_ios.h \
+  /usr/include/c++/12/bits/basic_ios.tcc \
+  /usr/include/c++/12/ostream \
+  /usr/include/c++/12/bits/ostream.tcc \
+  /usr/include/c++/12/bits/istream.tcc \
+  /usr/include/c++/12/bits/sstream.tcc \
+  /usr/include/c++/12/codecvt \
+  /usr/include/c++/12/ext/concurrence.h \
+  /usr/include/c++/12/bits/shared_ptr.h \
+  /usr/include/c++/12/bits/shared_ptr_base.h \
+  /usr/include/c++/12/bits/allocated_ptr.h \
+  /usr/include/c++/12/bits/unique_ptr.h \
+  /usr/include/c++/12/tuple \
+  /usr/include/c++/12/bits/uses_allocator.h \
+  /usr/include/c++/12/ext/aligned_buffer.h \
+  /usr/include/c++/12/bit \
+  /usr/include/c++/12/bits/align.h \
+  /usr/include/c++/12/bits/fs_dir.h \
+  /usr/include/c++/12/bits/fs_ops.h \
+  /usr/include/c++/12/map \
+  /usr/include/c++/12/bits/stl_tree.h \
+  /usr/include/c++/12/bits/node_handle.h \
+  /usr/include/c++/12/bits/stl_map.h \
+  /usr/include/c++/12/bits/stl_multimap.h \
+  /usr/include/c++/12/bits/erase_if.h \
+  /work/main/src/machine/keyboard.h \
+  /usr/include/c++/12/array \
+  /usr/include/c++/12/cstddef \
+  /work/main/src/machine/memory.h \
+  /usr/include/c++/12/span \
+  /work/main/src/machine/mouse.h \
+  /work/main/src/machine/speaker.h \
+  /work/main/src/machine/video.h \
+  /usr/include/c++/12/algorithm \
+  /usr/include/c++/12/bits/stl_algo.h \
+  /usr/include/c++/12/bits/algorithmfwd.h \
+  /usr/include/c++/12/bits/stl_heap.h \
+  /usr/include/c++/12/bits/stl_tempbuf.h \
+  /usr/include/c++/12/bits/uniform_int_dist.h \
   /usr/include/c++/12/bits/ranges_algo.h \
   /usr/include/c++/12/bits/ranges_algobase.h \
   /usr/include/c++/12/bits/ranges_util.h \
@@ -392,15 +501,22 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
   /work/main/src/machine/clock.h \
   /work/main/src/machine/types.h \
   /work/main/src/machine/cmos.h \
+  /work/main/src/machine/dos.h \
+  /usr/include/c++/12/map \
+  /usr/include/c++/12/bits/stl_tree.h \
+  /usr/include/c++/12/bits/node_handle.h \
+  /usr/include/c++/12/bits/stl_map.h \
+  /usr/include/c++/12/bits/stl_multimap.h \
+  /usr/include/c++/12/bits/erase_if.h \
+  /usr/include/c++/12/vector \
+  /usr/include/c++/12/bits/stl_vector.h \
+  /usr/include/c++/12/bits/stl_bvector.h \
+  /usr/include/c++/12/bits/vector.tcc \
   /work/main/src/machine/keyboard.h \
   /usr/include/c++/12/array \
   /usr/include/c++/12/cstddef \
   /work/main/src/machine/memory.h \
   /usr/include/c++/12/span \
-  /usr/include/c++/12/vector \
-  /usr/include/c++/12/bits/stl_vector.h \
-  /usr/include/c++/12/bits/stl_bvector.h \
-  /usr/include/c++/12/bits/vector.tcc \
   /work/main/src/machine/mouse.h \
   /work/main/src/machine/speaker.h \
   /work/main/src/machine/video.h \
@@ -420,33 +536,63 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/c++/12/fstream:
 
-/usr/include/c++/12/bits/fs_dir.h:
+/work/main/src/host/screen_dump.h:
 
-/usr/include/x86_64-linux-gnu/sys/types.h:
+/work/main/src/machine/glyphs.h:
 
-/usr/include/x86_64-linux-gnu/bits/waitflags.h:
+/usr/include/c++/12/pstl/execution_defs.h:
 
-/usr/include/c++/12/debug/assertions.h:
+/usr/include/c++/12/bits/ranges_util.h:
 
-/usr/include/c++/12/bits/std_abs.h:
+/usr/include/c++/12/bits/ranges_algobase.h:
 
-/usr/include/c++/12/codecvt:
+/usr/include/c++/12/bits/ranges_algo.h:
 
-/work/main/src/machine/speaker.h:
+/usr/include/c++/12/bits/stl_tempbuf.h:
 
-/work/main/src/machine/mouse.h:
+/usr/include/x86_64-linux-gnu/bits/locale.h:
 
-/usr/include/c++/12/bits/enable_special_members.h:
+/usr/include/c++/12/pstl/glue_algorithm_defs.h:
 
-/usr/include/c++/12/bits/new_allocator.h:
+/usr/include/c++/12/bits/localefwd.h:
 
-/usr/include/c++/12/filesystem:
+/usr/include/x86_64-linux-gnu/bits/pthreadtypes-arch.h:
+
+/usr/include/c++/12/cctype:
+
+/usr/include/c++/12/stdexcept:
+
+/usr/include/c++/12/istream:
+
+/usr/include/x86_64-linux-gnu/c++/12/bits/c++locale.h:
+
+/usr/include/x86_64-linux-gnu/bits/types/FILE.h:
+
+/usr/include/x86_64-linux-gnu/bits/types/error_t.h:
+
+/usr/include/asm-generic/errno-base.h:
+
+/work/main/src/machine/machine.h:
+
+/usr/lib/gcc/x86_64-linux-gnu/12/include/stddef.h:
+
+/usr/include/linux/errno.h:
+
+/usr/include/x86_64-linux-gnu/bits/pthread_stack_min-dynamic.h:
+
+/usr/include/x86_64-linux-gnu/bits/errno.h:
+
+/usr/include/errno.h:
+
+/work/main/src/machine/dos.h:
+
+/usr/include/c++/12/bits/quoted_string.h:
 
 /work/main/src/machine/cmos.h:
 
-/usr/include/c++/12/span:
-
 /usr/include/c++/12/bits/uses_allocator.h:
+
+/usr/include/c++/12/span:
 
 /usr/include/stdlib.h:
 
@@ -455,10 +601,6 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 /usr/include/x86_64-linux-gnu/bits/endian.h:
 
 /usr/include/x86_64-linux-gnu/bits/types/wint_t.h:
-
-/usr/include/c++/12/bits/algorithmfwd.h:
-
-/usr/include/x86_64-linux-gnu/bits/floatn-common.h:
 
 /usr/include/x86_64-linux-gnu/bits/floatn.h:
 
@@ -470,21 +612,15 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/x86_64-linux-gnu/bits/cpu-set.h:
 
-/usr/include/c++/12/stdexcept:
-
-/usr/include/c++/12/cctype:
-
-/usr/include/c++/12/istream:
-
 /usr/include/stdc-predef.h:
 
 /usr/include/c++/12/bits/move.h:
 
-/usr/include/c++/12/bits/fs_ops.h:
-
-/usr/include/c++/12/bits/stl_heap.h:
-
 /usr/include/c++/12/bits/ranges_base.h:
+
+/usr/include/c++/12/bits/enable_special_members.h:
+
+/usr/include/c++/12/bits/fs_fwd.h:
 
 /usr/include/c++/12/optional:
 
@@ -492,15 +628,19 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/c++/12/bits/functexcept.h:
 
+/usr/include/c++/12/system_error:
+
 /usr/include/c++/12/bits/range_access.h:
+
+/usr/lib/gcc/x86_64-linux-gnu/12/include/stdarg.h:
+
+/usr/include/x86_64-linux-gnu/bits/libc-header-start.h:
 
 /usr/include/c++/12/bits/cxxabi_init_exception.h:
 
 /usr/include/c++/12/backward/binders.h:
 
 /usr/include/c++/12/bits/stl_function.h:
-
-/usr/include/c++/12/bits/ranges_util.h:
 
 /usr/include/c++/12/bits/stl_bvector.h:
 
@@ -514,10 +654,6 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/c++/12/bits/exception_defines.h:
 
-/usr/lib/gcc/x86_64-linux-gnu/12/include/stdarg.h:
-
-/usr/include/x86_64-linux-gnu/bits/libc-header-start.h:
-
 /usr/include/c++/12/cstdint:
 
 /usr/include/c++/12/bits/stringfwd.h:
@@ -526,23 +662,37 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/x86_64-linux-gnu/gnu/stubs-64.h:
 
-/usr/include/c++/12/bits/quoted_string.h:
+/usr/include/c++/12/bits/stl_map.h:
 
 /work/main/src/host/render.cpp:
 
-/usr/include/c++/12/array:
+/usr/include/c++/12/string:
+
+/usr/include/c++/12/bits/node_handle.h:
+
+/usr/include/c++/12/ext/atomicity.h:
 
 /usr/include/c++/12/initializer_list:
 
 /usr/include/c++/12/bits/shared_ptr.h:
+
+/usr/include/c++/12/bits/new_allocator.h:
+
+/usr/include/c++/12/filesystem:
+
+/usr/include/c++/12/bits/memoryfwd.h:
+
+/usr/include/x86_64-linux-gnu/bits/typesizes.h:
+
+/usr/include/c++/12/concepts:
+
+/usr/include/c++/12/bits/stl_pair.h:
 
 /usr/include/x86_64-linux-gnu/c++/12/bits/basic_file.h:
 
 /usr/include/x86_64-linux-gnu/bits/types/cookie_io_functions_t.h:
 
 /usr/include/c++/12/type_traits:
-
-/work/main/src/machine/video.h:
 
 /work/main/src/host/render.h:
 
@@ -558,10 +708,6 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/c++/12/bits/exception_ptr.h:
 
-/usr/include/x86_64-linux-gnu/bits/types/FILE.h:
-
-/usr/include/x86_64-linux-gnu/c++/12/bits/c++locale.h:
-
 /usr/include/c++/12/new:
 
 /usr/include/features.h:
@@ -571,6 +717,8 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h:
 
 /usr/include/c++/12/bits/concept_check.h:
+
+/usr/include/x86_64-linux-gnu/bits/types/struct_timeval.h:
 
 /usr/include/x86_64-linux-gnu/bits/atomic_wide_counter.h:
 
@@ -584,9 +732,11 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/c++/12/bits/ptr_traits.h:
 
-/usr/include/c++/12/algorithm:
+/work/main/src/host/screen_dump.cpp:
 
-/usr/include/x86_64-linux-gnu/bits/types/clock_t.h:
+/usr/include/x86_64-linux-gnu/bits/types/__mbstate_t.h:
+
+/usr/include/c++/12/algorithm:
 
 /usr/include/x86_64-linux-gnu/bits/types/__FILE.h:
 
@@ -598,15 +748,11 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/c++/12/exception:
 
-/usr/include/c++/12/concepts:
+/usr/include/c++/12/debug/assertions.h:
 
-/usr/include/c++/12/bits/stl_pair.h:
+/usr/include/c++/12/bits/std_abs.h:
 
-/usr/include/x86_64-linux-gnu/bits/typesizes.h:
-
-/usr/include/c++/12/bits/memoryfwd.h:
-
-/usr/include/c++/12/bits/fs_fwd.h:
+/usr/include/c++/12/codecvt:
 
 /usr/include/x86_64-linux-gnu/bits/types/__locale_t.h:
 
@@ -624,8 +770,6 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/x86_64-linux-gnu/bits/types/struct_tm.h:
 
-/usr/include/c++/12/bits/stl_algo.h:
-
 /usr/include/c++/12/compare:
 
 /usr/include/c++/12/bits/cxxabi_forced.h:
@@ -633,12 +777,6 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 /usr/include/c++/12/bits/stl_iterator_base_types.h:
 
 /usr/include/x86_64-linux-gnu/c++/12/bits/ctype_base.h:
-
-/usr/include/x86_64-linux-gnu/bits/wchar.h:
-
-/usr/include/c++/12/cstdlib:
-
-/usr/include/x86_64-linux-gnu/bits/byteswap.h:
 
 /usr/include/x86_64-linux-gnu/bits/timesize.h:
 
@@ -653,8 +791,6 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 /usr/include/x86_64-linux-gnu/bits/sched.h:
 
 /usr/include/c++/12/bits/locale_facets.tcc:
-
-/usr/include/c++/12/bits/stl_tempbuf.h:
 
 /usr/include/x86_64-linux-gnu/c++/12/bits/c++allocator.h:
 
@@ -672,15 +808,13 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/wchar.h:
 
-/work/main/src/machine/machine.h:
+/usr/include/x86_64-linux-gnu/c++/12/bits/atomic_word.h:
 
-/usr/lib/gcc/x86_64-linux-gnu/12/include/stddef.h:
+/usr/include/x86_64-linux-gnu/asm/errno.h:
 
-/usr/include/asm-generic/errno-base.h:
+/usr/include/x86_64-linux-gnu/c++/12/bits/ctype_inline.h:
 
 /usr/include/c++/12/bits/alloc_traits.h:
-
-/usr/include/x86_64-linux-gnu/bits/waitstatus.h:
 
 /work/main/src/machine/types.h:
 
@@ -694,13 +828,37 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/x86_64-linux-gnu/bits/types/locale_t.h:
 
-/usr/include/c++/12/bits/align.h:
-
-/usr/include/x86_64-linux-gnu/bits/wctype-wchar.h:
-
 /usr/include/c++/12/ext/alloc_traits.h:
 
 /usr/include/c++/12/bits/stl_vector.h:
+
+/usr/include/ctype.h:
+
+/usr/include/x86_64-linux-gnu/bits/endianness.h:
+
+/usr/include/c++/12/bits/vector.tcc:
+
+/work/main/src/machine/bios_data.h:
+
+/usr/include/c++/12/ext/string_conversions.h:
+
+/usr/include/x86_64-linux-gnu/bits/wchar.h:
+
+/usr/include/c++/12/cstdlib:
+
+/usr/include/x86_64-linux-gnu/bits/byteswap.h:
+
+/usr/include/libintl.h:
+
+/usr/include/c++/12/bits/sstream.tcc:
+
+/usr/include/x86_64-linux-gnu/bits/waitflags.h:
+
+/usr/include/x86_64-linux-gnu/bits/waitstatus.h:
+
+/usr/include/x86_64-linux-gnu/sys/types.h:
+
+/usr/include/x86_64-linux-gnu/bits/types/clock_t.h:
 
 /usr/include/x86_64-linux-gnu/bits/types/time_t.h:
 
@@ -720,12 +878,6 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/c++/12/ext/concurrence.h:
 
-/usr/include/x86_64-linux-gnu/bits/endianness.h:
-
-/usr/include/c++/12/bits/sstream.tcc:
-
-/usr/include/libintl.h:
-
 /usr/include/x86_64-linux-gnu/bits/uintn-identity.h:
 
 /usr/include/x86_64-linux-gnu/bits/stdlib-float.h:
@@ -738,71 +890,19 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/x86_64-linux-gnu/bits/types/__sigset_t.h:
 
-/usr/include/x86_64-linux-gnu/bits/types/struct_timeval.h:
-
 /usr/include/x86_64-linux-gnu/bits/stdint-uintn.h:
 
 /usr/include/x86_64-linux-gnu/bits/types/struct_timespec.h:
+
+/usr/include/c++/12/bits/fs_dir.h:
 
 /usr/include/x86_64-linux-gnu/bits/pthreadtypes.h:
 
 /usr/include/x86_64-linux-gnu/bits/thread-shared-types.h:
 
-/usr/include/x86_64-linux-gnu/bits/pthreadtypes-arch.h:
-
 /usr/include/x86_64-linux-gnu/bits/struct_mutex.h:
 
-/usr/include/c++/12/string:
-
-/usr/include/c++/12/ext/atomicity.h:
-
-/usr/include/x86_64-linux-gnu/c++/12/bits/ctype_inline.h:
-
-/usr/include/x86_64-linux-gnu/asm/errno.h:
-
-/usr/include/x86_64-linux-gnu/c++/12/bits/atomic_word.h:
-
 /usr/include/alloca.h:
-
-/usr/include/c++/12/bits/ranges_algo.h:
-
-/usr/include/linux/errno.h:
-
-/usr/include/x86_64-linux-gnu/bits/pthread_stack_min-dynamic.h:
-
-/usr/include/c++/12/bits/ranges_algobase.h:
-
-/usr/include/c++/12/pstl/execution_defs.h:
-
-/work/main/src/machine/glyphs.h:
-
-/usr/include/x86_64-linux-gnu/bits/types/__mbstate_t.h:
-
-/work/main/src/host/screen_dump.cpp:
-
-/work/main/src/host/screen_dump.h:
-
-/usr/include/c++/12/system_error:
-
-/usr/include/errno.h:
-
-/usr/include/x86_64-linux-gnu/bits/errno.h:
-
-/usr/include/x86_64-linux-gnu/bits/types/error_t.h:
-
-/usr/include/c++/12/pstl/glue_algorithm_defs.h:
-
-/usr/include/c++/12/bits/localefwd.h:
-
-/usr/include/x86_64-linux-gnu/bits/locale.h:
-
-/usr/include/ctype.h:
-
-/usr/include/c++/12/bits/vector.tcc:
-
-/work/main/src/machine/bios_data.h:
-
-/usr/include/c++/12/ext/string_conversions.h:
 
 /usr/include/x86_64-linux-gnu/bits/types/__fpos_t.h:
 
@@ -812,11 +912,13 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/x86_64-linux-gnu/bits/setjmp.h:
 
-/usr/include/x86_64-linux-gnu/c++/12/bits/cpu_defines.h:
-
 /usr/include/x86_64-linux-gnu/c++/12/bits/error_constants.h:
 
+/usr/include/x86_64-linux-gnu/c++/12/bits/cpu_defines.h:
+
 /usr/include/x86_64-linux-gnu/bits/types/struct_FILE.h:
+
+/usr/include/c++/12/map:
 
 /usr/include/c++/12/bits/charconv.h:
 
@@ -868,15 +970,15 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/sched.h:
 
-/usr/include/c++/12/bits/istream.tcc:
-
 /usr/include/asm-generic/errno.h:
+
+/usr/include/c++/12/bits/istream.tcc:
 
 /usr/include/x86_64-linux-gnu/bits/types/struct_sched_param.h:
 
-/usr/include/x86_64-linux-gnu/bits/types/clockid_t.h:
-
 /usr/include/x86_64-linux-gnu/bits/stdlib-bsearch.h:
+
+/usr/include/x86_64-linux-gnu/bits/types/clockid_t.h:
 
 /usr/include/x86_64-linux-gnu/bits/types/struct___jmp_buf_tag.h:
 
@@ -920,11 +1022,13 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 
 /usr/include/c++/12/bits/locale_conv.h:
 
-/usr/include/c++/12/bits/basic_ios.h:
+/usr/include/c++/12/ios:
+
+/usr/include/c++/12/bits/stl_tree.h:
 
 /usr/include/c++/12/sstream:
 
-/usr/include/c++/12/ios:
+/usr/include/c++/12/bits/basic_ios.h:
 
 /usr/include/c++/12/ostream:
 
@@ -941,3 +1045,29 @@ src/CMakeFiles/marquee_host.dir/host/screen_dump.cpp.o: /work/main/src/host/scre
 /usr/include/x86_64-linux-gnu/bits/struct_rwlock.h:
 
 /usr/include/c++/12/bit:
+
+/usr/include/x86_64-linux-gnu/bits/wctype-wchar.h:
+
+/usr/include/c++/12/bits/align.h:
+
+/work/main/src/machine/video.h:
+
+/usr/include/c++/12/bits/stl_multimap.h:
+
+/usr/include/c++/12/bits/erase_if.h:
+
+/usr/include/c++/12/array:
+
+/work/main/src/machine/mouse.h:
+
+/work/main/src/machine/speaker.h:
+
+/usr/include/c++/12/bits/stl_algo.h:
+
+/usr/include/x86_64-linux-gnu/bits/floatn-common.h:
+
+/usr/include/c++/12/bits/algorithmfwd.h:
+
+/usr/include/c++/12/bits/fs_ops.h:
+
+/usr/include/c++/12/bits/stl_heap.h:

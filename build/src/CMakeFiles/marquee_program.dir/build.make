@@ -69,10 +69,108 @@ include src/CMakeFiles/marquee_program.dir/progress.make
 # Include the compile flags for this target's objects.
 include src/CMakeFiles/marquee_program.dir/flags.make
 
+src/CMakeFiles/marquee_program.dir/startup/program.cpp.o: src/CMakeFiles/marquee_program.dir/flags.make
+src/CMakeFiles/marquee_program.dir/startup/program.cpp.o: /work/main/src/startup/program.cpp
+src/CMakeFiles/marquee_program.dir/startup/program.cpp.o: src/CMakeFiles/marquee_program.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object src/CMakeFiles/marquee_program.dir/startup/program.cpp.o"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_program.dir/startup/program.cpp.o -MF CMakeFiles/marquee_program.dir/startup/program.cpp.o.d -o CMakeFiles/marquee_program.dir/startup/program.cpp.o -c /work/main/src/startup/program.cpp
+
+src/CMakeFiles/marquee_program.dir/startup/program.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/marquee_program.dir/startup/program.cpp.i"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/startup/program.cpp > CMakeFiles/marquee_program.dir/startup/program.cpp.i
+
+src/CMakeFiles/marquee_program.dir/startup/program.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/marquee_program.dir/startup/program.cpp.s"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/startup/program.cpp -o CMakeFiles/marquee_program.dir/startup/program.cpp.s
+
+src/CMakeFiles/marquee_program.dir/startup/settings.cpp.o: src/CMakeFiles/marquee_program.dir/flags.make
+src/CMakeFiles/marquee_program.dir/startup/settings.cpp.o: /work/main/src/startup/settings.cpp
+src/CMakeFiles/marquee_program.dir/startup/settings.cpp.o: src/CMakeFiles/marquee_program.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object src/CMakeFiles/marquee_program.dir/startup/settings.cpp.o"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_program.dir/startup/settings.cpp.o -MF CMakeFiles/marquee_program.dir/startup/settings.cpp.o.d -o CMakeFiles/marquee_program.dir/startup/settings.cpp.o -c /work/main/src/startup/settings.cpp
+
+src/CMakeFiles/marquee_program.dir/startup/settings.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/marquee_program.dir/startup/settings.cpp.i"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/startup/settings.cpp > CMakeFiles/marquee_program.dir/startup/settings.cpp.i
+
+src/CMakeFiles/marquee_program.dir/startup/settings.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/marquee_program.dir/startup/settings.cpp.s"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/startup/settings.cpp -o CMakeFiles/marquee_program.dir/startup/settings.cpp.s
+
+src/CMakeFiles/marquee_program.dir/editor/config_screen.cpp.o: src/CMakeFiles/marquee_program.dir/flags.make
+src/CMakeFiles/marquee_program.dir/editor/config_screen.cpp.o: /work/main/src/editor/config_screen.cpp
+src/CMakeFiles/marquee_program.dir/editor/config_screen.cpp.o: src/CMakeFiles/marquee_program.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Building CXX object src/CMakeFiles/marquee_program.dir/editor/config_screen.cpp.o"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_program.dir/editor/config_screen.cpp.o -MF CMakeFiles/marquee_program.dir/editor/config_screen.cpp.o.d -o CMakeFiles/marquee_program.dir/editor/config_screen.cpp.o -c /work/main/src/editor/config_screen.cpp
+
+src/CMakeFiles/marquee_program.dir/editor/config_screen.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/marquee_program.dir/editor/config_screen.cpp.i"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/editor/config_screen.cpp > CMakeFiles/marquee_program.dir/editor/config_screen.cpp.i
+
+src/CMakeFiles/marquee_program.dir/editor/config_screen.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/marquee_program.dir/editor/config_screen.cpp.s"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/editor/config_screen.cpp -o CMakeFiles/marquee_program.dir/editor/config_screen.cpp.s
+
+src/CMakeFiles/marquee_program.dir/editor/editing.cpp.o: src/CMakeFiles/marquee_program.dir/flags.make
+src/CMakeFiles/marquee_program.dir/editor/editing.cpp.o: /work/main/src/editor/editing.cpp
+src/CMakeFiles/marquee_program.dir/editor/editing.cpp.o: src/CMakeFiles/marquee_program.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_4) "Building CXX object src/CMakeFiles/marquee_program.dir/editor/editing.cpp.o"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_program.dir/editor/editing.cpp.o -MF CMakeFiles/marquee_program.dir/editor/editing.cpp.o.d -o CMakeFiles/marquee_program.dir/editor/editing.cpp.o -c /work/main/src/editor/editing.cpp
+
+src/CMakeFiles/marquee_program.dir/editor/editing.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/marquee_program.dir/editor/editing.cpp.i"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/editor/editing.cpp > CMakeFiles/marquee_program.dir/editor/editing.cpp.i
+
+src/CMakeFiles/marquee_program.dir/editor/editing.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/marquee_program.dir/editor/editing.cpp.s"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/editor/editing.cpp -o CMakeFiles/marquee_program.dir/editor/editing.cpp.s
+
+src/CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.o: src/CMakeFiles/marquee_program.dir/flags.make
+src/CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.o: /work/main/src/editor/editor_screen.cpp
+src/CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.o: src/CMakeFiles/marquee_program.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_5) "Building CXX object src/CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.o"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.o -MF CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.o.d -o CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.o -c /work/main/src/editor/editor_screen.cpp
+
+src/CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.i"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/editor/editor_screen.cpp > CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.i
+
+src/CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.s"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/editor/editor_screen.cpp -o CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.s
+
+src/CMakeFiles/marquee_program.dir/editor/help_screen.cpp.o: src/CMakeFiles/marquee_program.dir/flags.make
+src/CMakeFiles/marquee_program.dir/editor/help_screen.cpp.o: /work/main/src/editor/help_screen.cpp
+src/CMakeFiles/marquee_program.dir/editor/help_screen.cpp.o: src/CMakeFiles/marquee_program.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_6) "Building CXX object src/CMakeFiles/marquee_program.dir/editor/help_screen.cpp.o"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_program.dir/editor/help_screen.cpp.o -MF CMakeFiles/marquee_program.dir/editor/help_screen.cpp.o.d -o CMakeFiles/marquee_program.dir/editor/help_screen.cpp.o -c /work/main/src/editor/help_screen.cpp
+
+src/CMakeFiles/marquee_program.dir/editor/help_screen.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/marquee_program.dir/editor/help_screen.cpp.i"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/editor/help_screen.cpp > CMakeFiles/marquee_program.dir/editor/help_screen.cpp.i
+
+src/CMakeFiles/marquee_program.dir/editor/help_screen.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/marquee_program.dir/editor/help_screen.cpp.s"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/editor/help_screen.cpp -o CMakeFiles/marquee_program.dir/editor/help_screen.cpp.s
+
+src/CMakeFiles/marquee_program.dir/editor/search.cpp.o: src/CMakeFiles/marquee_program.dir/flags.make
+src/CMakeFiles/marquee_program.dir/editor/search.cpp.o: /work/main/src/editor/search.cpp
+src/CMakeFiles/marquee_program.dir/editor/search.cpp.o: src/CMakeFiles/marquee_program.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_7) "Building CXX object src/CMakeFiles/marquee_program.dir/editor/search.cpp.o"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_program.dir/editor/search.cpp.o -MF CMakeFiles/marquee_program.dir/editor/search.cpp.o.d -o CMakeFiles/marquee_program.dir/editor/search.cpp.o -c /work/main/src/editor/search.cpp
+
+src/CMakeFiles/marquee_program.dir/editor/search.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/marquee_program.dir/editor/search.cpp.i"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/editor/search.cpp > CMakeFiles/marquee_program.dir/editor/search.cpp.i
+
+src/CMakeFiles/marquee_program.dir/editor/search.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/marquee_program.dir/editor/search.cpp.s"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/editor/search.cpp -o CMakeFiles/marquee_program.dir/editor/search.cpp.s
+
 src/CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.o: src/CMakeFiles/marquee_program.dir/flags.make
 src/CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.o: /work/main/src/editor/text_buffer.cpp
 src/CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.o: src/CMakeFiles/marquee_program.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object src/CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_8) "Building CXX object src/CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.o"
 	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.o -MF CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.o.d -o CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.o -c /work/main/src/editor/text_buffer.cpp
 
 src/CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.i: cmake_force
@@ -83,17 +181,63 @@ src/CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.s: cmake_force
 	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.s"
 	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/editor/text_buffer.cpp -o CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.s
 
+src/CMakeFiles/marquee_program.dir/display/display_control.cpp.o: src/CMakeFiles/marquee_program.dir/flags.make
+src/CMakeFiles/marquee_program.dir/display/display_control.cpp.o: /work/main/src/display/display_control.cpp
+src/CMakeFiles/marquee_program.dir/display/display_control.cpp.o: src/CMakeFiles/marquee_program.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_9) "Building CXX object src/CMakeFiles/marquee_program.dir/display/display_control.cpp.o"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_program.dir/display/display_control.cpp.o -MF CMakeFiles/marquee_program.dir/display/display_control.cpp.o.d -o CMakeFiles/marquee_program.dir/display/display_control.cpp.o -c /work/main/src/display/display_control.cpp
+
+src/CMakeFiles/marquee_program.dir/display/display_control.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/marquee_program.dir/display/display_control.cpp.i"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/display/display_control.cpp > CMakeFiles/marquee_program.dir/display/display_control.cpp.i
+
+src/CMakeFiles/marquee_program.dir/display/display_control.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/marquee_program.dir/display/display_control.cpp.s"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/display/display_control.cpp -o CMakeFiles/marquee_program.dir/display/display_control.cpp.s
+
+src/CMakeFiles/marquee_program.dir/files/file_dialog.cpp.o: src/CMakeFiles/marquee_program.dir/flags.make
+src/CMakeFiles/marquee_program.dir/files/file_dialog.cpp.o: /work/main/src/files/file_dialog.cpp
+src/CMakeFiles/marquee_program.dir/files/file_dialog.cpp.o: src/CMakeFiles/marquee_program.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_10) "Building CXX object src/CMakeFiles/marquee_program.dir/files/file_dialog.cpp.o"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_program.dir/files/file_dialog.cpp.o -MF CMakeFiles/marquee_program.dir/files/file_dialog.cpp.o.d -o CMakeFiles/marquee_program.dir/files/file_dialog.cpp.o -c /work/main/src/files/file_dialog.cpp
+
+src/CMakeFiles/marquee_program.dir/files/file_dialog.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/marquee_program.dir/files/file_dialog.cpp.i"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/files/file_dialog.cpp > CMakeFiles/marquee_program.dir/files/file_dialog.cpp.i
+
+src/CMakeFiles/marquee_program.dir/files/file_dialog.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/marquee_program.dir/files/file_dialog.cpp.s"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/files/file_dialog.cpp -o CMakeFiles/marquee_program.dir/files/file_dialog.cpp.s
+
 # Object files for target marquee_program
 marquee_program_OBJECTS = \
-"CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.o"
+"CMakeFiles/marquee_program.dir/startup/program.cpp.o" \
+"CMakeFiles/marquee_program.dir/startup/settings.cpp.o" \
+"CMakeFiles/marquee_program.dir/editor/config_screen.cpp.o" \
+"CMakeFiles/marquee_program.dir/editor/editing.cpp.o" \
+"CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.o" \
+"CMakeFiles/marquee_program.dir/editor/help_screen.cpp.o" \
+"CMakeFiles/marquee_program.dir/editor/search.cpp.o" \
+"CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.o" \
+"CMakeFiles/marquee_program.dir/display/display_control.cpp.o" \
+"CMakeFiles/marquee_program.dir/files/file_dialog.cpp.o"
 
 # External object files for target marquee_program
 marquee_program_EXTERNAL_OBJECTS =
 
+src/libmarquee_program.a: src/CMakeFiles/marquee_program.dir/startup/program.cpp.o
+src/libmarquee_program.a: src/CMakeFiles/marquee_program.dir/startup/settings.cpp.o
+src/libmarquee_program.a: src/CMakeFiles/marquee_program.dir/editor/config_screen.cpp.o
+src/libmarquee_program.a: src/CMakeFiles/marquee_program.dir/editor/editing.cpp.o
+src/libmarquee_program.a: src/CMakeFiles/marquee_program.dir/editor/editor_screen.cpp.o
+src/libmarquee_program.a: src/CMakeFiles/marquee_program.dir/editor/help_screen.cpp.o
+src/libmarquee_program.a: src/CMakeFiles/marquee_program.dir/editor/search.cpp.o
 src/libmarquee_program.a: src/CMakeFiles/marquee_program.dir/editor/text_buffer.cpp.o
+src/libmarquee_program.a: src/CMakeFiles/marquee_program.dir/display/display_control.cpp.o
+src/libmarquee_program.a: src/CMakeFiles/marquee_program.dir/files/file_dialog.cpp.o
 src/libmarquee_program.a: src/CMakeFiles/marquee_program.dir/build.make
 src/libmarquee_program.a: src/CMakeFiles/marquee_program.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX static library libmarquee_program.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_11) "Linking CXX static library libmarquee_program.a"
 	cd /work/main/build/src && $(CMAKE_COMMAND) -P CMakeFiles/marquee_program.dir/cmake_clean_target.cmake
 	cd /work/main/build/src && $(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/marquee_program.dir/link.txt --verbose=$(VERBOSE)
 

@@ -8,6 +8,7 @@ set(CMAKE_DEPENDS_LANGUAGES
 
 # The set of dependency files which are needed:
 set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/src/screen/cursor.cpp" "src/CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o" "gcc" "src/CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o.d"
   "/work/main/src/screen/device_services.cpp" "src/CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o" "gcc" "src/CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o.d"
   "/work/main/src/screen/text_writer.cpp" "src/CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o" "gcc" "src/CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o.d"
   )

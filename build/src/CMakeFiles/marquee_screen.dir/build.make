@@ -69,10 +69,24 @@ include src/CMakeFiles/marquee_screen.dir/progress.make
 # Include the compile flags for this target's objects.
 include src/CMakeFiles/marquee_screen.dir/flags.make
 
+src/CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o: src/CMakeFiles/marquee_screen.dir/flags.make
+src/CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o: /work/main/src/screen/cursor.cpp
+src/CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o: src/CMakeFiles/marquee_screen.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object src/CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o -MF CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o.d -o CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o -c /work/main/src/screen/cursor.cpp
+
+src/CMakeFiles/marquee_screen.dir/screen/cursor.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/marquee_screen.dir/screen/cursor.cpp.i"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/screen/cursor.cpp > CMakeFiles/marquee_screen.dir/screen/cursor.cpp.i
+
+src/CMakeFiles/marquee_screen.dir/screen/cursor.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/marquee_screen.dir/screen/cursor.cpp.s"
+	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/screen/cursor.cpp -o CMakeFiles/marquee_screen.dir/screen/cursor.cpp.s
+
 src/CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o: src/CMakeFiles/marquee_screen.dir/flags.make
 src/CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o: /work/main/src/screen/device_services.cpp
 src/CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o: src/CMakeFiles/marquee_screen.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object src/CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object src/CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o"
 	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o -MF CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o.d -o CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o -c /work/main/src/screen/device_services.cpp
 
 src/CMakeFiles/marquee_screen.dir/screen/device_services.cpp.i: cmake_force
@@ -86,7 +100,7 @@ src/CMakeFiles/marquee_screen.dir/screen/device_services.cpp.s: cmake_force
 src/CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o: src/CMakeFiles/marquee_screen.dir/flags.make
 src/CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o: /work/main/src/screen/text_writer.cpp
 src/CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o: src/CMakeFiles/marquee_screen.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object src/CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Building CXX object src/CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o"
 	cd /work/main/build/src && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT src/CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o -MF CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o.d -o CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o -c /work/main/src/screen/text_writer.cpp
 
 src/CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.i: cmake_force
@@ -99,17 +113,19 @@ src/CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.s: cmake_force
 
 # Object files for target marquee_screen
 marquee_screen_OBJECTS = \
+"CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o" \
 "CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o" \
 "CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o"
 
 # External object files for target marquee_screen
 marquee_screen_EXTERNAL_OBJECTS =
 
+src/libmarquee_screen.a: src/CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o
 src/libmarquee_screen.a: src/CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o
 src/libmarquee_screen.a: src/CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o
 src/libmarquee_screen.a: src/CMakeFiles/marquee_screen.dir/build.make
 src/libmarquee_screen.a: src/CMakeFiles/marquee_screen.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Linking CXX static library libmarquee_screen.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_4) "Linking CXX static library libmarquee_screen.a"
 	cd /work/main/build/src && $(CMAKE_COMMAND) -P CMakeFiles/marquee_screen.dir/cmake_clean_target.cmake
 	cd /work/main/build/src && $(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/marquee_screen.dir/link.txt --verbose=$(VERBOSE)
 

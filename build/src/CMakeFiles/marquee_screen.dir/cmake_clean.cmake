@@ -1,4 +1,6 @@
 file(REMOVE_RECURSE
+  "CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o"
+  "CMakeFiles/marquee_screen.dir/screen/cursor.cpp.o.d"
   "CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o"
   "CMakeFiles/marquee_screen.dir/screen/device_services.cpp.o.d"
   "CMakeFiles/marquee_screen.dir/screen/text_writer.cpp.o"

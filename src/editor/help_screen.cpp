@@ -1,0 +1,8 @@
+// Stub body until this screen lands.
+#include "editor/help_screen.h"
+
+namespace marquee {
+
+Next ShowHelp(Machine&, Session&) { return Next::StartEditor; }
+
+}  // namespace marquee
