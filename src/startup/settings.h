@@ -2,6 +2,7 @@
 // current directory.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,11 @@ std::string FormatSettings(const Settings& settings);
 // Writes SETUP.DAT in the current directory, replacing the old file only when every
 // byte is written. False when it could not be written.
 bool WriteSettings(const Settings& settings);
+
+// The same for a settings file at `path` (SETUP.DAT itself is looked up in the current
+// directory, allowing for a name that differs in case). ReadSettingsFile returns false
+// when it fell back to the defaults.
+bool ReadSettingsFile(const std::filesystem::path& path, Settings& settings);
+bool WriteSettingsFile(const std::filesystem::path& path, const Settings& settings);
 
 }  // namespace marquee
