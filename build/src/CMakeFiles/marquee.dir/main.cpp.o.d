@@ -1,2 +1,0 @@
-src/CMakeFiles/marquee.dir/main.cpp.o: /work/main/src/main.cpp \
- /usr/include/stdc-predef.h
