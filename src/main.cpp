@@ -1,1 +1,99 @@
-int main() { return 0; }
+// marquee: parses the front-end's options, builds the machine and a front-end, and
+// runs the program on them.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
+#include "host/options.h"
+#include "machine/machine.h"
+#include "session.h"
+#include "startup/program.h"
+
+#ifdef MARQUEE_HAVE_SDL
+#include "host/sdl/sdl_host.h"
+#endif
+
+namespace {
+
+using namespace marquee;
+
+std::filesystem::path ExecutableDir() {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path{} : self.parent_path();
+}
+
+int RunHeadless(const HostOptions& options, Machine& machine, Session& session) {
+  Script script;
+  std::string error;
+  if (!LoadScript(options.script, script, &error)) {
+    std::cerr << "marquee: " << error << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  const auto base = std::filesystem::current_path(ec);
+  const auto dump_dir = std::filesystem::absolute(options.dump_dir.empty() ? "." : options.dump_dir, ec);
+  HeadlessHost host(std::move(script), dump_dir, base);
+  machine.AttachHost(&host);
+  try {
+    return RunProgram(machine, session, options.command_tail);
+  } catch (const RunEnded& end) {
+    if (end.status() != 0) std::cerr << "marquee: " << end.what() << "\n";
+    return end.status();
+  }
+}
+
+int RunWindow(const HostOptions& options, Machine& machine, Session& session) {
+#ifdef MARQUEE_HAVE_SDL
+  std::string error;
+  auto host = SdlHost::Create(machine, SdlOptions{options.fullscreen, options.scale}, &error);
+  if (!host) {
+    std::cerr << "marquee: " << error << "\n"
+              << "marquee needs a graphical display; use --headless --script FILE without one.\n";
+    return 2;
+  }
+  machine.AttachHost(host.get());
+  return RunProgram(machine, session, options.command_tail);
+#else
+  (void)options;
+  (void)machine;
+  (void)session;
+  std::cerr << "marquee: this build has no window; use --headless --script FILE.\n";
+  return 2;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = ParseHostOptions(args, &error);
+  if (!options) {
+    std::cerr << "marquee: " << error << "\n" << HostUsage();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << HostUsage();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "marquee " << MARQUEE_VERSION << "\n";
+    return 0;
+  }
+
+  auto machine = std::make_unique<Machine>(MachineConfig{options->adapter, options->mouse});
+  std::error_code ec;
+  machine->dos.Configure(options->drives, std::filesystem::current_path(ec));
+
+  auto session = std::make_unique<Session>();
+  session->FontFallbackDirs = {MARQUEE_DATA_DIR_PATH, ExecutableDir()};
+
+  return options->headless ? RunHeadless(*options, *machine, *session)
+                           : RunWindow(*options, *machine, *session);
+}

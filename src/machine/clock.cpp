@@ -38,7 +38,9 @@ void Clock::WaitLines(std::int64_t lines) {
 void Clock::WaitRetraceStarts(std::int64_t n) {
   if (n <= 0) return;
   const double period = 1e9 / line_rate_;
-  const auto current = static_cast<std::int64_t>(std::floor(static_cast<double>(now_) / period));
+  // A timeline that stands on a line start (up to rounding) counts as at that start.
+  const auto current =
+      static_cast<std::int64_t>(std::floor((static_cast<double>(now_) + 0.5) / period));
   const auto target = static_cast<Nanos>(std::llround(static_cast<double>(current + n) * period));
   Pass(target > now_ ? target - now_ : 0);
 }

@@ -1,0 +1,100 @@
+#include "host/headless/headless_host.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "host/screen_dump.h"
+
+namespace marquee {
+
+HeadlessHost::HeadlessHost(Script script, std::filesystem::path dump_dir,
+                           std::filesystem::path base_dir)
+    : script_(std::move(script)), dump_dir_(std::move(dump_dir)), base_dir_(std::move(base_dir)) {}
+
+void HeadlessHost::Fail(const ScriptCommand& command, const std::string& what) const {
+  throw RunEnded(kScriptCheckFailed, script_.file + ":" + std::to_string(command.line) + ": " + what);
+}
+
+void HeadlessHost::OnPoll(Machine& machine, bool yield) {
+  if (yield) machine.clock.Advance(kMillisecond);
+  const Nanos now = machine.clock.Now();
+  if (now == last_poll_time_) {
+    // A busy loop that polls without ever waiting: let a millisecond pass now and then
+    // so that virtual time cannot stand still.
+    if (++polls_without_time_ > 100000) {
+      machine.clock.Advance(kMillisecond);
+      polls_without_time_ = 0;
+    }
+  } else {
+    polls_without_time_ = 0;
+  }
+  last_poll_time_ = machine.clock.Now();
+
+  if (!machine.keyboard.empty()) return;
+  while (next_ < script_.commands.size()) {
+    const ScriptCommand& c = script_.commands[next_];
+    if (c.kind == ScriptCommand::Kind::Wait) {
+      extra_ += c.number * kMillisecond;
+    } else if (c.kind == ScriptCommand::Kind::Pace) {
+      pace_ = c.number * kMillisecond;
+    } else {
+      break;
+    }
+    ++next_;
+  }
+  if (next_ == script_.commands.size()) throw RunEnded(0, "");
+  if (machine.clock.Now() < last_command_ + pace_ + extra_) return;
+  const ScriptCommand& command = script_.commands[next_];
+  CarryOut(machine, command);
+  last_command_ = machine.clock.Now();
+  extra_ = 0;
+}
+
+void HeadlessHost::CarryOut(Machine& machine, const ScriptCommand& command) {
+  switch (command.kind) {
+    case ScriptCommand::Kind::Keys:
+      machine.PressKey(command.keys[key_index_]);
+      if (++key_index_ < command.keys.size()) return;
+      key_index_ = 0;
+      break;
+    case ScriptCommand::Kind::Burst:
+      for (const Key& key : command.keys) machine.PressKey(key);
+      break;
+    case ScriptCommand::Kind::Mouse:
+      machine.SetMouseButton(command.button, command.down);
+      break;
+    case ScriptCommand::Kind::Dump: {
+      std::string error;
+      if (!WriteScreenDump(machine, dump_dir_, command.text, &error)) Fail(command, error);
+      break;
+    }
+    case ScriptCommand::Kind::Beeps:
+      if (machine.speaker.beeps() != static_cast<std::uint64_t>(command.number)) {
+        Fail(command, "expected " + std::to_string(command.number) + " beeps, heard " +
+                          std::to_string(machine.speaker.beeps()));
+      }
+      break;
+    case ScriptCommand::Kind::ExpectFile: {
+      const std::filesystem::path path = base_dir_ / command.text;
+      std::ifstream in(path, std::ios::binary);
+      if (!in) Fail(command, "expected file " + path.string() + " is missing");
+      if (command.check_bytes) {
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes != command.bytes) {
+          Fail(command, "file " + path.string() + " holds " + std::to_string(bytes.size()) +
+                            " bytes that differ from the expected " +
+                            std::to_string(command.bytes.size()));
+        }
+      }
+      break;
+    }
+    case ScriptCommand::Kind::Quit:
+      throw RunEnded(0, "");
+    case ScriptCommand::Kind::Wait:
+    case ScriptCommand::Kind::Pace:
+      break;
+  }
+  ++next_;
+}
+
+}  // namespace marquee

@@ -1,0 +1,54 @@
+// The headless front-end: virtual time and input from a script. Each script command is
+// carried out at a poll of the keyboard or mouse at which the keyboard buffer is empty
+// and at least the pace has passed since the previous command, so keys arrive the way
+// a person types them and the program has drawn its screen before a dump.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "host/headless/script.h"
+#include "machine/machine.h"
+
+namespace marquee {
+
+// Thrown from a poll to end the run: the script ended, `quit`, or a failed check.
+class RunEnded : public std::runtime_error {
+ public:
+  RunEnded(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};
+
+constexpr int kScriptCheckFailed = 3;
+
+class HeadlessHost : public HostPort {
+ public:
+  // Dumps go to `dump_dir`; expect-file paths are relative to `base_dir`.
+  HeadlessHost(Script script, std::filesystem::path dump_dir, std::filesystem::path base_dir);
+
+  void OnPoll(Machine& machine, bool yield) override;
+  void WaitUntil(Nanos) override {}
+  void PlayBeep() override {}
+
+ private:
+  void CarryOut(Machine& machine, const ScriptCommand& command);
+  [[noreturn]] void Fail(const ScriptCommand& command, const std::string& what) const;
+
+  Script script_;
+  std::filesystem::path dump_dir_;
+  std::filesystem::path base_dir_;
+  std::size_t next_ = 0;
+  std::size_t key_index_ = 0;  // within a `type` command
+  Nanos pace_ = 50 * kMillisecond;
+  Nanos extra_ = 0;
+  Nanos last_command_ = 0;
+  // Guards against a loop that polls forever without letting time pass.
+  Nanos last_poll_time_ = -1;
+  long polls_without_time_ = 0;
+};
+
+}  // namespace marquee

@@ -1,0 +1,129 @@
+#include "host/headless/script.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "host/bios_keys.h"
+#include "machine/cp437.h"
+
+namespace marquee {
+
+namespace {
+
+bool ParseNumber(std::string_view s, std::int64_t& out) {
+  if (s.empty()) return false;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc{} && ptr == s.data() + s.size() && out >= 0;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<Key> KeysForText(std::string_view utf8) {
+  std::vector<Key> keys;
+  for (char c : cp437::FromUtf8(utf8)) keys.push_back(KeyForTypedCode(static_cast<std::uint8_t>(c)));
+  return keys;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& file_name, const std::string& text, Script& script,
+                 std::string* error) {
+  script.file = file_name;
+  script.commands.clear();
+  std::istringstream in(text);
+  std::string raw;
+  int line_no = 0;
+  auto fail = [&](const std::string& what) {
+    if (error) *error = file_name + ":" + std::to_string(line_no) + ": " + what;
+    return false;
+  };
+  while (std::getline(in, raw)) {
+    ++line_no;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string_view line = raw;
+    // Leading blanks are skipped; a line whose first non-blank is "#" is a comment.
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.empty() || line.front() == '#') continue;
+    const auto space = line.find(' ');
+    const std::string_view word = line.substr(0, space);
+    // The argument keeps its blanks for type and burst: everything after one blank.
+    const std::string_view rest = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+    ScriptCommand cmd;
+    cmd.line = line_no;
+    if (word == "key") {
+      const auto name = Trim(rest);
+      auto key = KeyForName(name);
+      if (!key) return fail("unknown key name '" + std::string(name) + "'");
+      cmd.kind = ScriptCommand::Kind::Keys;
+      cmd.keys.push_back(*key);
+    } else if (word == "type" || word == "burst") {
+      cmd.kind = word == "type" ? ScriptCommand::Kind::Keys : ScriptCommand::Kind::Burst;
+      cmd.keys = KeysForText(rest);
+      if (cmd.keys.empty()) return fail(std::string(word) + " needs text");
+    } else if (word == "wait" || word == "pace") {
+      cmd.kind = word == "wait" ? ScriptCommand::Kind::Wait : ScriptCommand::Kind::Pace;
+      if (!ParseNumber(Trim(rest), cmd.number)) return fail(std::string(word) + " needs milliseconds");
+    } else if (word == "mouse") {
+      std::istringstream args{std::string(rest)};
+      std::string button, state, extra;
+      args >> button >> state >> extra;
+      if ((button != "left" && button != "right") || (state != "down" && state != "up") || !extra.empty()) {
+        return fail("mouse needs left|right down|up");
+      }
+      cmd.kind = ScriptCommand::Kind::Mouse;
+      cmd.button = button == "left" ? MouseButton::Left : MouseButton::Right;
+      cmd.down = state == "down";
+    } else if (word == "dump") {
+      const auto name = Trim(rest);
+      if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos) {
+        return fail("dump needs a plain name");
+      }
+      cmd.kind = ScriptCommand::Kind::Dump;
+      cmd.text = std::string(name);
+    } else if (word == "beeps") {
+      cmd.kind = ScriptCommand::Kind::Beeps;
+      if (!ParseNumber(Trim(rest), cmd.number)) return fail("beeps needs a count");
+    } else if (word == "expect-file") {
+      std::istringstream args{std::string(rest)};
+      std::string path, hex;
+      args >> path;
+      if (path.empty()) return fail("expect-file needs a path");
+      cmd.kind = ScriptCommand::Kind::ExpectFile;
+      cmd.text = path;
+      while (args >> hex) {
+        std::int64_t value = 0;
+        auto [ptr, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+        if (ec != std::errc{} || ptr != hex.data() + hex.size() || hex.size() != 2) {
+          return fail("expect-file bytes are two hex digits each");
+        }
+        cmd.bytes.push_back(static_cast<char>(value));
+        cmd.check_bytes = true;
+      }
+    } else if (word == "quit") {
+      if (!Trim(rest).empty()) return fail("quit takes no argument");
+      cmd.kind = ScriptCommand::Kind::Quit;
+    } else {
+      return fail("unknown command '" + std::string(word) + "'");
+    }
+    script.commands.push_back(std::move(cmd));
+  }
+  return true;
+}
+
+bool LoadScript(const std::filesystem::path& path, Script& script, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = path.string() + ": cannot read the script";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseScript(path.string(), text.str(), script, error);
+}
+
+}  // namespace marquee

@@ -1,0 +1,49 @@
+// The headless script: one command a line, "#" starts a comment.
+//
+//   key NAME            press and release one key (see host/bios_keys.h for names)
+//   type TEXT           type the rest of the line (after one blank), key by key
+//   burst TEXT          put all of TEXT's keys into the buffer at once
+//   wait MS             let MS more milliseconds pass before the next command
+//   pace MS             the gap between commands from here on (default 50)
+//   mouse left|right down|up
+//   dump NAME           write the visible screen (see host/screen_dump.h)
+//   beeps N             the number of beeps so far must be N
+//   expect-file PATH [HEX ...]   PATH (relative to where the run started) must exist,
+//                       and hold exactly these bytes when they are given
+//   quit                end the run (exit status 0)
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "machine/types.h"
+#include "machine/mouse.h"
+
+namespace marquee {
+
+struct ScriptCommand {
+  enum class Kind { Keys, Burst, Wait, Pace, Mouse, Dump, Beeps, ExpectFile, Quit };
+  Kind kind = Kind::Quit;
+  int line = 0;                 // 1-based line in the script file
+  std::vector<Key> keys;        // Keys, Burst
+  std::int64_t number = 0;      // Wait, Pace (ms), Beeps (count)
+  MouseButton button = MouseButton::Left;
+  bool down = false;            // Mouse
+  std::string text;             // Dump (name), ExpectFile (path)
+  std::string bytes;            // ExpectFile: expected content
+  bool check_bytes = false;
+};
+
+struct Script {
+  std::string file;  // for messages
+  std::vector<ScriptCommand> commands;
+};
+
+// Parses script text. On an error returns false and sets *error to "FILE:LINE: what".
+bool ParseScript(const std::string& file_name, const std::string& text, Script& script,
+                 std::string* error);
+bool LoadScript(const std::filesystem::path& path, Script& script, std::string* error);
+
+}  // namespace marquee

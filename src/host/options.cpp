@@ -1,0 +1,102 @@
+#include "host/options.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace marquee {
+
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error) {
+  HostOptions options;
+  auto fail = [&](const std::string& what) -> std::optional<HostOptions> {
+    if (error) *error = what;
+    return std::nullopt;
+  };
+  std::vector<std::string> tail;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      tail.push_back(arg);
+      continue;
+    }
+    std::string name = arg;
+    std::optional<std::string> inline_value;
+    if (auto eq = arg.find('='); eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      inline_value = arg.substr(eq + 1);
+    }
+    auto value = [&]() -> std::optional<std::string> {
+      if (inline_value) return inline_value;
+      if (i + 1 < args.size()) return args[++i];
+      return std::nullopt;
+    };
+    if (name == "--headless") {
+      options.headless = true;
+    } else if (name == "--no-mouse") {
+      options.mouse = false;
+    } else if (name == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (name == "--help") {
+      options.help = true;
+    } else if (name == "--version") {
+      options.version = true;
+    } else if (name == "--script" || name == "--dump-dir" || name == "--adapter" ||
+               name == "--drive" || name == "--scale" || name == "--convert") {
+      auto v = value();
+      if (!v || v->empty()) return fail(name + " needs a value");
+      if (name == "--script") {
+        options.script = *v;
+      } else if (name == "--dump-dir") {
+        options.dump_dir = *v;
+      } else if (name == "--convert") {
+        options.convert = *v;
+      } else if (name == "--adapter") {
+        auto kind = ParseAdapterKind(*v);
+        if (!kind) return fail("unknown adapter '" + *v + "' (vga, ega, ega-mono, cga, mda)");
+        options.adapter = *kind;
+      } else if (name == "--scale") {
+        int n = 0;
+        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+        if (ec != std::errc{} || p != v->data() + v->size() || n < 1 || n > 16) {
+          return fail("--scale needs a whole number from 1 to 16");
+        }
+        options.scale = n;
+      } else {
+        if (v->size() < 3 || (*v)[1] != '=' || !std::isalpha(static_cast<unsigned char>((*v)[0]))) {
+          return fail("--drive needs X=DIR");
+        }
+        options.drives.push_back(
+            {static_cast<char>(std::toupper(static_cast<unsigned char>((*v)[0]))), v->substr(2)});
+      }
+    } else {
+      return fail("unknown option '" + arg + "'");
+    }
+  }
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    if (i) options.command_tail += ' ';
+    options.command_tail += tail[i];
+  }
+  if (options.headless && options.script.empty()) return fail("--headless needs --script FILE");
+  return options;
+}
+
+std::string HostUsage() {
+  return "Usage: marquee [options] [letters]\n"
+         "A teleprompter: an editor for scripts of 22-character lines and a prompter display.\n"
+         "\n"
+         "Letters (anywhere in the command tail): F fast CGA scrolling, E EGA, V VGA, C CGA,\n"
+         "R regular text direction, J joystick control.\n"
+         "\n"
+         "Options:\n"
+         "  --headless            no window; virtual time; input from --script\n"
+         "  --script FILE         the input script (headless)\n"
+         "  --dump-dir DIR        where the script's dump command writes (default: .)\n"
+         "  --adapter KIND        vga (default), ega, ega-mono, cga, mda\n"
+         "  --no-mouse            no mouse driver\n"
+         "  --drive X=DIR         map drive letter X to host directory DIR (repeatable)\n"
+         "  --fullscreen          start in fullscreen (F11 toggles it)\n"
+         "  --scale N             window scale factor\n"
+         "  --convert FILE        write FILE converted to script lines on standard output\n"
+         "  --help, --version     this text, the version\n";
+}
+
+}  // namespace marquee

@@ -1,0 +1,34 @@
+// The front-end's command line. Arguments that begin with "--" belong to the front-end;
+// all others, joined by single blanks, form the program's command tail.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/dos.h"
+#include "machine/types.h"
+
+namespace marquee {
+
+struct HostOptions {
+  bool headless = false;
+  std::string script;
+  std::string dump_dir;
+  AdapterKind adapter = AdapterKind::Vga;
+  bool mouse = true;
+  std::vector<DriveMapping> drives;
+  bool fullscreen = false;
+  int scale = 0;
+  std::string convert;
+  bool help = false;
+  bool version = false;
+  std::string command_tail;
+};
+
+// Returns nullopt and sets *error for an unknown option or a bad value.
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error);
+
+std::string HostUsage();
+
+}  // namespace marquee

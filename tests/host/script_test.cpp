@@ -1,0 +1,113 @@
+#include "host/headless/script.h"
+
+#include <gtest/gtest.h>
+
+#include "host/bios_keys.h"
+
+namespace marquee {
+namespace {
+
+TEST(KeyNames, GiveTheBiosPairs) {
+  struct Case {
+    const char* name;
+    Key key;
+  };
+  const Case cases[] = {
+      {"a", {'a', 30}},       {"A", {'A', 30}},        {"<", {'<', 51}},      {"F2", {0, 60}},
+      {"f1", {0, 59}},        {"Alt+F", {0, 33}},      {"Alt+d", {0, 32}},    {"Alt+I", {0, 23}},
+      {"Alt+J", {0, 36}},     {"Alt+C", {0, 46}},      {"Ctrl+Home", {0, 119}}, {"Ctrl+End", {0, 117}},
+      {"Shift+F4", {0, 87}},  {"Ctrl+F1", {0, 94}},    {"Alt+F10", {0, 113}}, {"Esc", {27, 1}},
+      {"Enter", {13, 28}},    {"Backspace", {8, 14}},  {"Space", {32, 57}},   {"Tab", {9, 15}},
+      {"Up", {0, 72}},        {"Down", {0, 80}},       {"Left", {0, 75}},     {"Right", {0, 77}},
+      {"Home", {0, 71}},      {"End", {0, 79}},        {"PgUp", {0, 73}},     {"PgDn", {0, 81}},
+      {"Ins", {0, 82}},       {"Del", {0, 83}},        {"Minus", {45, 12}},   {"Equals", {61, 13}},
+      {"KpMinus", {45, 74}},  {"KpPlus", {43, 78}},    {"Kp0", {48, 82}},     {"Kp8", {56, 72}},
+      {"Kp9", {57, 73}},      {"Ctrl+a", {1, 30}},     {"Shift+=", {'+', 13}}, {"Alt+1", {0, 120}},
+  };
+  for (const auto& c : cases) {
+    auto key = KeyForName(c.name);
+    ASSERT_TRUE(key) << c.name;
+    EXPECT_EQ(*key, c.key) << c.name;
+  }
+  for (const char* bad : {"", "Foo", "Alt+", "Ctrl+Tab", "ab", "Alt+Up", "F11"}) {
+    EXPECT_FALSE(KeyForName(bad)) << bad;
+  }
+}
+
+TEST(KeyNames, TypedCodesUseTheirKeysOrScanZero) {
+  EXPECT_EQ(KeyForTypedCode('e'), (Key{'e', 18}));
+  EXPECT_EQ(KeyForTypedCode(' '), (Key{' ', 57}));
+  EXPECT_EQ(KeyForTypedCode('~'), (Key{'~', 41}));
+  EXPECT_EQ(KeyForTypedCode(130), (Key{130, 0}));
+  for (int c = 32; c <= 126; ++c) {
+    ASSERT_TRUE(KeyForCharacter(static_cast<char>(c))) << c;
+    EXPECT_NE(KeyForCharacter(static_cast<char>(c))->scan, 0) << c;
+  }
+}
+
+TEST(ScriptParser, ReadsEveryCommand) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(ParseScript("t.script",
+                          "# a comment\n"
+                          "key F2\n"
+                          "\n"
+                          "type Hi there\n"
+                          "burst abc\n"
+                          "  wait 250\n"
+                          "pace 10\n"
+                          "mouse right down\n"
+                          "dump after-fill\n"
+                          "beeps 2\n"
+                          "expect-file SETUP.DAT 20 30\r\n"
+                          "quit\n",
+                          script, &error))
+      << error;
+  using K = ScriptCommand::Kind;
+  ASSERT_EQ(script.commands.size(), 10u);
+  EXPECT_EQ(script.commands[0].kind, K::Keys);
+  EXPECT_EQ(script.commands[0].keys[0], (Key{0, 60}));
+  EXPECT_EQ(script.commands[1].keys.size(), 8u);
+  EXPECT_EQ(script.commands[1].keys[2], (Key{' ', 57}));
+  EXPECT_EQ(script.commands[1].line, 4);
+  EXPECT_EQ(script.commands[2].kind, K::Burst);
+  EXPECT_EQ(script.commands[3].kind, K::Wait);
+  EXPECT_EQ(script.commands[3].number, 250);
+  EXPECT_EQ(script.commands[4].kind, K::Pace);
+  EXPECT_EQ(script.commands[5].button, MouseButton::Right);
+  EXPECT_TRUE(script.commands[5].down);
+  EXPECT_EQ(script.commands[6].text, "after-fill");
+  EXPECT_EQ(script.commands[7].number, 2);
+  EXPECT_EQ(script.commands[8].bytes, std::string("\x20\x30"));
+  EXPECT_EQ(script.commands[9].kind, K::Quit);
+}
+
+TEST(ScriptParser, TypesUtf8AsCp437) {
+  Script script;
+  ASSERT_TRUE(ParseScript("t", "type caf\xC3\xA9\n", script, nullptr));
+  ASSERT_EQ(script.commands[0].keys.size(), 4u);
+  EXPECT_EQ(script.commands[0].keys[3], (Key{130, 0}));
+}
+
+TEST(ScriptParser, ReportsErrorsWithFileAndLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"key F2\nfrobnicate\n", "t.script:2: unknown command 'frobnicate'"},
+      {"\n\nkey Hyper+Q\n", "t.script:3: unknown key name 'Hyper+Q'"},
+      {"wait soon\n", "t.script:1: wait needs milliseconds"},
+      {"wait -5\n", "t.script:1: wait needs milliseconds"},
+      {"mouse middle down\n", "t.script:1: mouse needs left|right down|up"},
+      {"dump ../escape\n", "t.script:1: dump needs a plain name"},
+      {"type\n", "t.script:1: type needs text"},
+      {"beeps\n", "t.script:1: beeps needs a count"},
+      {"expect-file X 2\n", "t.script:1: expect-file bytes are two hex digits each"},
+  };
+  for (const auto& [text, message] : cases) {
+    Script script;
+    std::string error;
+    EXPECT_FALSE(ParseScript("t.script", text, script, &error)) << text;
+    EXPECT_EQ(error, message);
+  }
+}
+
+}  // namespace
+}  // namespace marquee
