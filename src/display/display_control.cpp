@@ -1,8 +1,64 @@
-// Stub body until this screen lands.
+// The prompter display as the operator uses it: fill, wait for the go, scroll with the
+// live controls, stop at either end, and hand the editor a line when it is left.
 #include "display/display_control.h"
+
+#include "display/live_controls.h"
+#include "display/scroll_engine.h"
 
 namespace marquee {
 
-Next StartDisplay(Machine&, Session&) { return Next::DrawEditorScreen; }
+namespace {
+
+// The editor gets the line above the one that was coming in at the bottom.
+Next LeaveDisplay(Session& session) {
+  session.editor.CurrentLine = static_cast<std::int16_t>(session.editor.CurrentLine - 1);
+  return Next::DrawEditorScreen;
+}
+
+enum class RunEnd { Leave, Restart };
+
+// Scrolling from the go until the display is left or restarted at an end.
+RunEnd Scroll(Machine& machine, Session& session, ScrollState& state) {
+  bool at_end = AdvanceLine(machine, session, state);
+  for (;;) {
+    if (at_end) {
+      switch (EndOfText(machine, session, state)) {
+        case EndChoice::Leave: return RunEnd::Leave;
+        case EndChoice::Restart: return RunEnd::Restart;
+        case EndChoice::Turned: at_end = AdvanceLine(machine, session, state); continue;
+      }
+    }
+    if (DrawAndMove(machine, session, state) &&
+        PollControls(machine, session, state) == Continue::Leave) {
+      return RunEnd::Leave;
+    }
+    at_end = LineEnd(machine, session, state);
+  }
+}
+
+}  // namespace
+
+Next StartDisplay(Machine& machine, Session& session) {
+  const auto last = session.buffer.LastNonBlank();
+  if (!last) {
+    machine.speaker.Beep();
+    return Next::DrawEditorScreen;
+  }
+  ScrollState state;
+  state.DisplayEnd = static_cast<std::int16_t>(*last);
+
+  // RestartDisplay, as often as the operator restarts at an end.
+  for (bool first = true;; first = false) {
+    if (EnterDisplayMode(machine, session, state) != EnterStatus::Ready) {
+      // Without its font the display cannot be shown. Nothing has changed yet; at a
+      // restart the display was running and is left as with Esc.
+      machine.speaker.Beep();
+      return first ? Next::DrawEditorScreen : LeaveDisplay(session);
+    }
+    InitialFill(machine, session, state);
+    WaitForGo(machine, session);
+    if (Scroll(machine, session, state) == RunEnd::Leave) return LeaveDisplay(session);
+  }
+}
 
 }  // namespace marquee

@@ -1,0 +1,199 @@
+#include "display/live_controls.h"
+
+#include <algorithm>
+#include <string>
+
+#include "screen/device_services.h"
+
+namespace marquee {
+
+namespace {
+
+namespace scan {
+constexpr std::int16_t kEsc = 1;
+constexpr std::int16_t kMinus = 12;
+constexpr std::int16_t kEquals = 13;
+constexpr std::int16_t kBackspace = 14;
+constexpr std::int16_t kP = 25;
+constexpr std::int16_t kSpace = 57;
+constexpr std::int16_t kHome = 71;
+constexpr std::int16_t kUp = 72;
+constexpr std::int16_t kLeft = 75;
+constexpr std::int16_t kRight = 77;
+constexpr std::int16_t kEnd = 79;
+constexpr std::int16_t kDown = 80;
+constexpr std::int16_t kShiftF4 = 87;
+constexpr std::int16_t kCtrlHome = 119;
+}  // namespace scan
+
+constexpr char kEscChar = 27;
+constexpr char kBackspaceChar = 8;
+
+struct Buttons {
+  bool left = false;
+  bool right = false;
+  bool Any() const { return left || right; }
+  bool Both() const { return left && right; }
+};
+
+// Without a mouse both buttons read as up and the driver is not asked.
+Buttons ReadButtons(Machine& machine, const Session& session) {
+  std::int16_t left = 0;
+  std::int16_t right = 0;
+  MouseButtons(machine, session.startup.MousePresent, left, right);
+  return {left != 0, right != 0};
+}
+
+// The scan code of a key read as text: its second character; a character key has none.
+std::int16_t ScanOf(const std::string& key) {
+  return key.size() == 2 ? static_cast<std::int16_t>(static_cast<unsigned char>(key[1])) : 0;
+}
+
+void ToggleDirection(ScrollState& state) {
+  if (state.ScrollDirection > 0) {
+    SetReverse(state);
+  } else {
+    SetForward(state);
+  }
+}
+
+// Inverse colours for a moment. The entries as they are now are swapped and put back,
+// so a colour that was left as the mode set it comes back as it was.
+void Flash(Machine& machine) {
+  const int text = machine.video.PaletteEntry(15);
+  const int back = machine.video.PaletteEntry(0);
+  machine.video.SetPaletteEntry(15, back);
+  machine.video.SetPaletteEntry(0, text);
+  RetraceDelay(machine, 20);
+  machine.video.SetPaletteEntry(15, text);
+  machine.video.SetPaletteEntry(0, back);
+}
+
+}  // namespace
+
+ControlAction ControlFor(std::int16_t key_scan, bool left, bool right) {
+  if (key_scan == scan::kMinus || key_scan == scan::kLeft || left) return ControlAction::Slower;
+  if (key_scan == scan::kEquals || key_scan == scan::kRight || right) return ControlAction::Faster;
+  switch (key_scan) {
+    case scan::kUp: return ControlAction::Reverse;
+    case scan::kDown: return ControlAction::Forward;
+    case scan::kBackspace: return ControlAction::Turn;
+    case scan::kEsc: return ControlAction::Leave;
+    case scan::kSpace:
+    case scan::kP: return ControlAction::Pause;
+    case scan::kHome: return ControlAction::Fastest;
+    case scan::kEnd: return ControlAction::Slowest;
+    default: return ControlAction::None;
+  }
+}
+
+std::int16_t DelayAfter(ControlAction action, std::int16_t delay) {
+  switch (action) {
+    case ControlAction::Slower:
+      return static_cast<std::int16_t>(std::min<int>(delay + 1, kSlowestDelay));
+    case ControlAction::Faster:
+      return static_cast<std::int16_t>(std::max<int>(delay - 1, kFastestDelay));
+    case ControlAction::Fastest: return kFastestDelay;
+    case ControlAction::Slowest: return kSlowestDelay;
+    default: return delay;
+  }
+}
+
+Continue PollControls(Machine& machine, Session& session, ScrollState& state) {
+  std::int16_t ascii = 0;
+  std::int16_t key_scan = 0;
+  std::int16_t left_presses = 0;
+  std::int16_t right_presses = 0;
+  KeyOrMouse(machine, 0, ascii, key_scan, left_presses, right_presses);
+  Buttons buttons = ReadButtons(machine, session);
+  if (key_scan == 0 && !buttons.Any()) return Continue::Scrolling;
+  // A button seen held is read once more, and the second reading decides.
+  if (buttons.Any()) buttons = ReadButtons(machine, session);
+  if (buttons.Both()) return MousePause(machine, session, state);
+
+  const ControlAction action = ControlFor(key_scan, buttons.left, buttons.right);
+  switch (action) {
+    case ControlAction::Reverse: SetReverse(state); break;
+    case ControlAction::Forward: SetForward(state); break;
+    case ControlAction::Turn: ToggleDirection(state); break;
+    case ControlAction::Leave: return Continue::Leave;
+    case ControlAction::Pause: return KeyPause(machine, session);
+    default:
+      session.settings.DefaultDelay = DelayAfter(action, session.settings.DefaultDelay);
+      break;
+  }
+  return Continue::Scrolling;
+}
+
+Continue MousePause(Machine& machine, Session& session, ScrollState& state) {
+  RetraceDelay(machine, 500);
+  Buttons buttons = ReadButtons(machine, session);
+  while (buttons.Any() && !buttons.Both()) buttons = ReadButtons(machine, session);
+
+  if (buttons.Both()) {
+    ToggleDirection(state);
+    if (state.screen == DisplayScreen::Colour16) Flash(machine);
+    RetraceDelay(machine, 500);
+    return Continue::Scrolling;
+  }
+
+  // Paused: a held button or any key goes on, Esc leaves.
+  buttons = {};
+  std::string key;
+  for (;;) {
+    if (buttons.Any() || !key.empty()) return Continue::Scrolling;
+    buttons = ReadButtons(machine, session);
+    key = ReadKeyText(machine);
+    if (key == std::string(1, kEscChar)) return Continue::Leave;
+  }
+}
+
+Continue KeyPause(Machine& machine, Session& session) {
+  std::int16_t ascii = 0;
+  std::int16_t key_scan = 0;
+  std::int16_t left_presses = 0;
+  std::int16_t right_presses = 0;
+  do {
+    KeyOrMouse(machine, session.startup.MousePresent, ascii, key_scan, left_presses,
+               right_presses);
+  } while (ascii == 0 && key_scan == 0 && left_presses == 0 && right_presses == 0);
+  return key_scan == scan::kEsc ? Continue::Leave : Continue::Scrolling;
+}
+
+void WaitForGo(Machine& machine, Session& session) {
+  for (;;) {
+    if (!ReadKeyText(machine).empty()) return;
+    if (session.startup.MousePresent != 0 && ReadButtons(machine, session).right) {
+      RetraceDelay(machine, 200);
+      return;
+    }
+  }
+}
+
+EndChoice EndOfText(Machine& machine, Session& session, ScrollState& state) {
+  std::string key;
+  for (;;) {
+    if (key == std::string(1, kEscChar)) return EndChoice::Leave;
+    key = ReadKeyText(machine);
+    const std::int16_t key_scan = ScanOf(key);
+    if (key_scan == scan::kShiftF4 || key_scan == scan::kCtrlHome) return EndChoice::Restart;
+    const Buttons buttons = ReadButtons(machine, session);
+    if (buttons.Any() || key_scan == scan::kUp || key_scan == scan::kDown ||
+        key == std::string(1, kBackspaceChar)) {
+      RetraceDelay(machine, 100);
+      auto& line = session.editor.CurrentLine;
+      if (line <= kFirstTextLine + kLinesOnScreen) {
+        // The top end: forward again from the first six lines.
+        line = static_cast<std::int16_t>(kFirstTextLine + kLinesOnScreen - 1);
+        state.GlyphRow = 0;
+        SetForward(state);
+      } else {
+        state.GlyphRow = kLastGlyphRow;
+        SetReverse(state);
+      }
+      return EndChoice::Turned;
+    }
+  }
+}
+
+}  // namespace marquee

@@ -1,0 +1,62 @@
+// The operator's controls while the prompter display runs: the poll after every scroll
+// step, the two pauses, the wait for the go, and the stop at either end of the text.
+// Keys are told apart by scan code alone, so Shift and the keypad make no difference.
+#pragma once
+
+#include <cstdint>
+
+#include "display/scroll_engine.h"
+#include "machine/machine.h"
+#include "session.h"
+
+namespace marquee {
+
+// The live delay's limits for the speed controls.
+constexpr std::int16_t kFastestDelay = 0;
+constexpr std::int16_t kSlowestDelay = 70;
+
+enum class ControlAction {
+  None,
+  Slower,   // DefaultDelay + 1, at most 70
+  Faster,   // DefaultDelay - 1, at least 0
+  Reverse,  // SetReverse
+  Forward,  // SetForward
+  Turn,     // the other direction
+  Leave,
+  Pause,    // KeyPause
+  Fastest,  // DefaultDelay := 0
+  Slowest,  // DefaultDelay := 70
+};
+
+// The first row of the control table that the input matches. `left` and `right` are
+// the held states of the buttons (both held is the mouse pause, decided before this).
+ControlAction ControlFor(std::int16_t scan, bool left, bool right);
+
+// The delay after a speed action (any other action leaves it).
+std::int16_t DelayAfter(ControlAction action, std::int16_t delay);
+
+enum class Continue { Scrolling, Leave };
+
+// Step 6 of every drawn scroll step. Never waits when nothing is pressed.
+Continue PollControls(Machine& machine, Session& session, ScrollState& state);
+
+// Both buttons held: after a wait, still both held turns the direction (with a flash
+// in inverse colours on the 16-colour screen); both released pauses until a button is
+// held or a key is read (Esc leaves).
+Continue MousePause(Machine& machine, Session& session, ScrollState& state);
+
+// Space or P: waits for a key or a mouse press; Esc leaves.
+Continue KeyPause(Machine& machine, Session& session);
+
+// Waits for the go after a fill: a key (read and thrown away) or, with a mouse, the
+// right button held (then RetraceDelay 200). The left button does not give the go.
+void WaitForGo(Machine& machine, Session& session);
+
+enum class EndChoice { Turned, Restart, Leave };
+
+// At either end of the text: Esc leaves, Shift+F4 or Ctrl+Home restarts, Up, Down,
+// Backspace or a held button turns (forward at the top end, reverse at the bottom end;
+// the caller then runs AdvanceLine).
+EndChoice EndOfText(Machine& machine, Session& session, ScrollState& state);
+
+}  // namespace marquee

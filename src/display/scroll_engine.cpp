@@ -1,0 +1,199 @@
+#include "display/scroll_engine.h"
+
+#include <algorithm>
+
+#include "screen/device_services.h"
+
+namespace marquee {
+
+namespace {
+
+constexpr std::uint16_t kColour16Segment = Memory::kGraphicsSegment;
+constexpr std::uint16_t kColour4Segment = Memory::kColorSegment;
+constexpr std::size_t kScratchWords = 9001;
+
+// The waits are worked out in full integers and then held to what a 16-bit count can
+// say, so that a hand-edited delay near the limits cannot wrap round to a short wait.
+void WaitUnits(Machine& machine, int count) {
+  RetraceDelay(machine, static_cast<std::int16_t>(std::clamp(count, -32768, 32767)));
+}
+
+void Move(Machine& machine, std::uint16_t src_segment, std::uint16_t src_offset,
+          std::uint16_t dst_segment, std::uint16_t dst_offset, std::uint16_t count,
+          bool backwards) {
+  BlockMove(machine, src_segment, src_offset, dst_segment, dst_offset, count,
+            backwards ? std::int16_t{1} : std::int16_t{0});
+}
+
+bool Fast(const Session& session) { return session.startup.FastScroll == 1; }
+
+}  // namespace
+
+void SetForward(ScrollState& state) {
+  state.ScrollDirection = 1;
+  state.EntryRow = kForwardEntryRow;
+  state.LineOffset = 0;
+}
+
+void SetReverse(ScrollState& state) {
+  state.ScrollDirection = -1;
+  state.EntryRow = kReverseEntryRow;
+  state.LineOffset = -kLinesOnScreen;
+}
+
+EnterStatus EnterDisplayMode(Machine& machine, Session& session, ScrollState& state) {
+  FontTables font;
+  if (LoadFont(machine, session, font) != FontStatus::Loaded) return EnterStatus::FontFailed;
+
+  const std::int16_t video_class = Fast(session) ? kVideoClassCga : session.startup.VideoClass;
+  const bool colour16 = video_class == kVideoClassVga || video_class == kVideoClassEga;
+  const std::uint8_t screen_mode = colour16 ? mode::kEga16Color : mode::kCga4Color;
+  if (!machine.video.HasMode(screen_mode)) return EnterStatus::ModeFailed;
+
+  auto& line = session.editor.CurrentLine;
+  line = static_cast<std::int16_t>(
+      std::clamp<int>(line, kFirstTextLine, kLastTextLine - (kLinesOnScreen - 1)));
+  session.startup.VideoClass = video_class;
+  state.screen = colour16 ? DisplayScreen::Colour16 : DisplayScreen::Colour4;
+  machine.video.SetMode(screen_mode);
+  state.font = font;
+  state.font.LineGlyphs.fill(0);
+
+  if (colour16) {
+    const auto set = [&](int attribute, std::int16_t colour) {
+      if (colour >= 0 && colour <= 15) machine.video.SetPaletteEntry(attribute, colour);
+    };
+    set(15, session.settings.TextColor);
+    set(0, session.settings.BackColor);
+  }
+  // Start-up gives the CGA class its scratch area; a class forced later without one
+  // gets it here rather than moving rows through nothing.
+  if (!colour16 && !Fast(session) && session.startup.CgaScratchBuffer == 0) {
+    session.startup.CgaScratchBuffer = machine.memory.Allocate(2 * kScratchWords);
+  }
+  return EnterStatus::Ready;
+}
+
+void InitialFill(Machine& machine, Session& session, ScrollState& state) {
+  auto& line = session.editor.CurrentLine;
+  const bool fast = Fast(session);
+  for (int k = 0; k < kLinesOnScreen; ++k) {
+    PrepareLineGlyphs(session.buffer[line + k], state.font);
+    for (int r = 1; r <= kLastGlyphRow; r += fast ? 2 : 1) {
+      const int y = (fast ? 4 : 3) + 32 * k + (r - 1);
+      DrawGlyphRow(machine.memory, state.screen, state.font, r, y);
+    }
+  }
+  line = static_cast<std::int16_t>(line + (kLinesOnScreen - 1));
+  state.GlyphRow = 0;
+  SetForward(state);
+}
+
+bool AdvanceLine(Machine& machine, Session& session, ScrollState& state) {
+  auto& line = session.editor.CurrentLine;
+  line = static_cast<std::int16_t>(line + state.ScrollDirection);
+  if (line < kFirstTextLine + kLinesOnScreen || line > state.DisplayEnd || line > kLastTextLine) {
+    RetraceDelay(machine, 500);
+    return true;
+  }
+  return false;
+}
+
+int RowStep(const Session& session) {
+  return (session.settings.DefaultDelay >= 10 && !Fast(session)) ? 1 : 2;
+}
+
+bool DrawAndMove(Machine& machine, Session& session, ScrollState& state) {
+  const int step = RowStep(session);
+  state.GlyphRow = static_cast<std::int16_t>(state.GlyphRow + state.ScrollDirection * step);
+  if (state.GlyphRow > kLastGlyphRow || state.GlyphRow < 0) return false;
+
+  const int incoming = session.editor.CurrentLine + state.LineOffset;
+  const bool in_buffer = incoming >= 1 && incoming <= kBufferEntries;
+  PrepareLineGlyphs(in_buffer ? session.buffer[incoming] : LineText{}, state.font);
+  const PixelRowMask mask = GlyphRowMask(state.font, state.GlyphRow);
+  if (step == 2 && !Fast(session)) {
+    PaintRow(machine.memory, state.screen, state.EntryRow + state.ScrollDirection, mask);
+  }
+  PaintRow(machine.memory, state.screen, state.EntryRow, mask);
+
+  const std::int16_t delay = session.settings.DefaultDelay;
+  if (state.screen == DisplayScreen::Colour16) {
+    MoveColour16(machine, step, state.ScrollDirection, delay);
+  } else {
+    MoveColour4(machine, session.startup.CgaScratchBuffer, Fast(session), step,
+                state.ScrollDirection, delay);
+  }
+  return true;
+}
+
+bool LineEnd(Machine& machine, Session& session, ScrollState& state) {
+  if (state.ScrollDirection > 0) {
+    if (state.GlyphRow < kLastGlyphRow) return false;
+    state.GlyphRow = 0;
+  } else {
+    if (state.GlyphRow > 0) return false;
+    state.GlyphRow = kLastGlyphRow;
+  }
+  return AdvanceLine(machine, session, state);
+}
+
+void MoveColour16(Machine& machine, int row_step, int direction, std::int16_t delay) {
+  constexpr std::uint16_t seg = kColour16Segment;
+  if (direction > 0) {
+    // Rows 2..198 (or 3..199) to rows 1..197.
+    Move(machine, seg, row_step == 1 ? 0x0050 : 0x0078, seg, 0x0028, 7880, false);
+  } else if (row_step == 1) {
+    // Rows 0..196 to rows 1..197, highest word first.
+    Move(machine, seg, 7878, seg, 7918, 7880, true);
+  } else {
+    // Rows 0..195 to rows 2..197; rows 0 and 1 then return to background (row 1 held
+    // the upper copy of the doubled entry row).
+    Move(machine, seg, 7838, seg, 7918, 7840, true);
+    ClearRowColour16(machine.memory, 0);
+    ClearRowColour16(machine.memory, 1);
+  }
+  WaitUnits(machine, row_step == 1 ? delay - 10 : delay);
+}
+
+void MoveColour4(Machine& machine, std::uint16_t scratch, bool fast_scroll, int row_step,
+                 int direction, std::int16_t delay) {
+  constexpr std::uint16_t seg = kColour4Segment;
+  if (fast_scroll) {
+    // The even bank alone, by one bank row.
+    if (direction > 0) {
+      Move(machine, seg, 0x00A0, seg, 0x0050, 7872, false);
+    } else {
+      Move(machine, seg, 0x1E70, seg, 0x1EC0, 7794, true);
+    }
+    WaitUnits(machine, 2 * delay);
+    return;
+  }
+  if (row_step == 1) {
+    // A one-row shift exchanges the banks: one bank goes aside into the scratch, the
+    // other takes its place, and the scratch goes where the other bank was.
+    if (direction > 0) {
+      Move(machine, seg, 0x00A0, scratch, 0, 7872, false);
+      WaitUnits(machine, delay - 10);
+      Move(machine, seg, 0x2050, seg, 0x0050, 7872, false);
+      Move(machine, scratch, 0, seg, 0x2050, 7872, false);
+    } else {
+      Move(machine, seg, 0x2000, scratch, 0, 7872, false);
+      WaitUnits(machine, delay - 10);
+      Move(machine, seg, 0x0050, seg, 0x2050, 7872, false);
+      Move(machine, scratch, 0, seg, 0x0050, 7872, false);
+    }
+    return;
+  }
+  // A two-row shift moves each bank within itself.
+  if (direction > 0) {
+    Move(machine, seg, 0x20A0, seg, 0x2050, 7872, false);
+    Move(machine, seg, 0x00A0, seg, 0x0050, 7872, false);
+  } else {
+    Move(machine, seg, 0x3E70, seg, 0x3EC0, 7874, true);
+    Move(machine, seg, 0x1E70, seg, 0x1EC0, 7794, true);
+  }
+  WaitUnits(machine, 2 * delay);
+}
+
+}  // namespace marquee
