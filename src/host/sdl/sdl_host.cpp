@@ -1,0 +1,276 @@
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "host/render.h"
+#include "host/sdl/key_translation.h"
+#include "host/sdl/sdl_beeper.h"
+#include "host/sdl/sdl_window.h"
+
+namespace marquee {
+
+namespace {
+
+// Events are looked at no more often than this inside waits and busy polls; a key
+// pressed meanwhile is not late by any amount a person could notice.
+constexpr Nanos kPumpInterval = kMillisecond / 2;
+// A wait ends with a precise sleep of at most this long; before it, it sleeps in an
+// event wait that can wake for input.
+constexpr Nanos kPreciseSleep = kMillisecond;
+// Rendering inside a wait needs this much time to spare beyond its usual cost.
+constexpr Nanos kRenderMargin = kMillisecond / 5;
+constexpr Key kEscKey{27, 1};
+
+}  // namespace
+
+class SdlHost::Impl {
+ public:
+  Impl(Machine& machine, std::unique_ptr<SdlWindow> window)
+      : machine_(machine),
+        window_(std::move(window)),
+        keys_([this](Key key) { machine_.PressKey(key); }),
+        origin_steady_(std::chrono::steady_clock::now()),
+        origin_machine_(machine.clock.Now()),
+        frame_period_(window_->FramePeriod()) {}
+
+  void OnPoll(bool yield);
+  void WaitUntil(Nanos deadline);
+  void PlayBeep() {
+    if (beeper_) beeper_->Beep();
+  }
+  void SetBeeper(std::unique_ptr<SdlBeeper> beeper) { beeper_ = std::move(beeper); }
+
+ private:
+  // Real time on the machine's timeline.
+  Nanos RealNow() const {
+    return origin_machine_ + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now() - origin_steady_)
+                                 .count();
+  }
+  std::chrono::steady_clock::time_point SteadyAt(Nanos machine_time) const {
+    return origin_steady_ + std::chrono::nanoseconds(machine_time - origin_machine_);
+  }
+
+  // Handles `first` (when given) and then every event that is waiting.
+  void HandleEvents(const SDL_Event* first);
+  void PumpIfDue(Nanos now);
+  void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  // Waits up to `timeout_ms` for an event and handles what came.
+  void WaitForEvents(int timeout_ms);
+
+  // Renders and presents when a frame is due and the screen may have changed. A render
+  // is put off while it would not fit into `time_left` (the time until the program
+  // must run again), unless the frame is overdue.
+  void MaybePresent(Nanos time_left);
+  void CatchUpIfLagging();
+  void Service();
+
+  Machine& machine_;
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<SdlBeeper> beeper_;
+  KeyCombiner keys_;
+
+  std::chrono::steady_clock::time_point origin_steady_;
+  Nanos origin_machine_;
+  Nanos last_pump_ = -kSecond;
+
+  Picture picture_;
+  Picture shown_;  // the picture in the texture
+  bool rendered_once_ = false;
+  std::uint64_t rendered_activity_ = 0;
+  bool rendered_blink_ = true;
+  Nanos frame_period_;
+  Nanos next_frame_ = 0;
+  Nanos render_cost_ = kMillisecond;  // running estimate
+};
+
+void SdlHost::Impl::HandleEvents(const SDL_Event* first) {
+  if (first) HandleEvent(*first);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  keys_.EndOfEvents();
+  last_pump_ = RealNow();
+}
+
+void SdlHost::Impl::PumpIfDue(Nanos now) {
+  if (now - last_pump_ >= kPumpInterval) HandleEvents(nullptr);
+}
+
+void SdlHost::Impl::WaitForEvents(int timeout_ms) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeout_ms)) {
+    HandleEvents(&event);
+  } else {
+    keys_.EndOfEvents();
+    last_pump_ = RealNow();
+  }
+}
+
+void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (keys_.KeyDown(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0) ==
+          KeyAction::ToggleFullscreen) {
+        window_->ToggleFullscreen();
+        frame_period_ = window_->FramePeriod();
+      }
+      break;
+    case SDL_TEXTINPUT: keys_.TextInput(event.text.text); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (event.button.button == SDL_BUTTON_LEFT) machine_.SetMouseButton(MouseButton::Left, down);
+      if (event.button.button == SDL_BUTTON_RIGHT) machine_.SetMouseButton(MouseButton::Right, down);
+      break;
+    }
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_QUIT:
+      // A request to end from outside the window (the desktop's session, for one) is a
+      // close as well: the program asks before anything is lost.
+      machine_.PressKey(kEscKey);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      window_->DropTexture();
+      rendered_once_ = false;
+      break;
+    default: break;
+  }
+}
+
+void SdlHost::Impl::HandleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE: machine_.PressKey(kEscKey); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // A button released outside the window would otherwise stay held.
+      machine_.SetMouseButton(MouseButton::Left, false);
+      machine_.SetMouseButton(MouseButton::Right, false);
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: frame_period_ = window_->FramePeriod(); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN: window_->MarkNeedsPresent(); break;
+    default: break;
+  }
+}
+
+void SdlHost::Impl::MaybePresent(Nanos time_left) {
+  const Nanos now = RealNow();
+  if (now < next_frame_) return;
+  const bool blink = BlinkPhaseOn(now);
+  const bool changed = !rendered_once_ || machine_.activity.count() != rendered_activity_ ||
+                       (machine_.video.IsText() && blink != rendered_blink_);
+  if (!changed && !window_->NeedsPresent()) return;
+  const bool overdue = now >= next_frame_ + 2 * frame_period_;
+  if (changed && time_left < render_cost_ + kRenderMargin && !overdue) return;
+
+  const auto start = std::chrono::steady_clock::now();
+  if (changed) {
+    RenderScreen(machine_, RenderOptions{blink, true}, picture_);
+    rendered_once_ = true;
+    rendered_activity_ = machine_.activity.count();
+    rendered_blink_ = blink;
+    // Waits count as activity, so many renders find the screen as it was.
+    if (!window_->HasTexture() || picture_.width != shown_.width ||
+        picture_.height != shown_.height || picture_.pixels != shown_.pixels) {
+      window_->Upload(picture_);
+      std::swap(picture_, shown_);
+    }
+  }
+  if (window_->NeedsPresent()) window_->Present();
+  const Nanos cost = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now() - start)
+                         .count();
+  if (changed) render_cost_ = (7 * render_cost_ + cost) / 8;
+  next_frame_ = now + frame_period_;
+}
+
+void SdlHost::Impl::CatchUpIfLagging() {
+  const Nanos real = RealNow();
+  if (real - machine_.clock.Now() > kMaxLag) machine_.clock.CatchUp(real);
+}
+
+void SdlHost::Impl::Service() {
+  if (beeper_) beeper_->Service(SDL_GetTicks64());
+}
+
+void SdlHost::Impl::OnPoll(bool yield) {
+  if (yield) {
+    // The program has nothing to do: rest until an event comes or a millisecond has
+    // passed, then let the timeline follow real time.
+    HandleEvents(nullptr);
+    MaybePresent(kSecond);
+    if (machine_.keyboard.empty()) WaitForEvents(1);
+    machine_.clock.CatchUp(RealNow());
+  } else {
+    // A busy poll answers at once; it presents only a frame that is overdue.
+    PumpIfDue(RealNow());
+    MaybePresent(0);
+    CatchUpIfLagging();
+  }
+  Service();
+}
+
+void SdlHost::Impl::WaitUntil(Nanos deadline) {
+  for (;;) {
+    Nanos now = RealNow();
+    PumpIfDue(now);
+    MaybePresent(deadline - now);
+    now = RealNow();
+    const Nanos left = deadline - now;
+    if (left <= 0) break;
+    if (left <= kPreciseSleep + kMillisecond) {
+      // The last stretch: a timed sleep to the deadline itself (no spinning).
+      std::this_thread::sleep_until(SteadyAt(deadline));
+      break;
+    }
+    // Sleep while events can wake us, leaving the last stretch to the precise sleep,
+    // and wake for the next frame.
+    Nanos sleep = left - kPreciseSleep;
+    sleep = std::min(sleep, std::max(next_frame_ - now, kMillisecond));
+    WaitForEvents(static_cast<int>(std::max<Nanos>(sleep / kMillisecond, 1)));
+  }
+  CatchUpIfLagging();
+  Service();
+}
+
+std::unique_ptr<SdlHost> SdlHost::Create(Machine& machine, const SdlOptions& options,
+                                         std::string* error) {
+  // Signals keep their usual meaning (SDL would turn them into a quit event, which is
+  // answered like Esc), and closing the window is the program's to answer.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  auto window = SdlWindow::Open(options, error);
+  if (!window) {
+    SDL_Quit();
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>(machine, std::move(window));
+  impl->SetBeeper(SdlBeeper::Open());
+  SDL_StartTextInput();
+  return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
+}
+
+SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlHost::~SdlHost() {
+  impl_.reset();
+  SDL_Quit();
+}
+
+void SdlHost::OnPoll(Machine&, bool yield) { impl_->OnPoll(yield); }
+void SdlHost::WaitUntil(Nanos deadline) { impl_->WaitUntil(deadline); }
+void SdlHost::PlayBeep() { impl_->PlayBeep(); }
+
+}  // namespace marquee

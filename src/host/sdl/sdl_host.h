@@ -1,0 +1,54 @@
+// The window front-end: shows the machine's visible screen in an SDL window, feeds it
+// keys, mouse buttons and real time, and plays its beep.
+//
+// Time: the machine's timeline is tied to the host's steady clock at an origin taken
+// when the host is made. A wait sleeps until the steady clock reaches the deadline
+// (absolute, so nothing drifts), pumping events and presenting frames meanwhile. The
+// timeline is caught up with real time at yielding polls, and otherwise only when it
+// lags more than kMaxLag behind, so that a stall does not turn into a burst of steps.
+//
+// Frames are presented at most once per refresh of the display, only when the screen
+// may have changed (video memory, a wait, or the blink phase), and preferably inside a
+// wait that leaves time for it, so that drawing does not make the program late.
+//
+// F11 toggles fullscreen; it never reaches the keyboard buffer (the program has no use
+// for F11). Closing the window is answered like Esc, so the program asks its question.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "machine/machine.h"
+
+namespace marquee {
+
+struct SdlOptions {
+  bool fullscreen = false;
+  int scale = 0;  // window size in units of 640 x 480; 0 = the largest that fits
+};
+
+class SdlHost : public HostPort {
+ public:
+  // How far the timeline may lag behind real time before a poll or wait catches it up.
+  static constexpr Nanos kMaxLag = 20 * kMillisecond;
+
+  // Initialises SDL (video, and audio when there is a device) and opens the window.
+  // Returns nullptr and sets *error when there is no display to open a window on.
+  // One host at a time; destroying it closes the window and shuts SDL down.
+  static std::unique_ptr<SdlHost> Create(Machine& machine, const SdlOptions& options,
+                                         std::string* error);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void OnPoll(Machine& machine, bool yield) override;
+  void WaitUntil(Nanos deadline) override;
+  void PlayBeep() override;
+
+ private:
+  class Impl;
+  explicit SdlHost(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace marquee

@@ -1,0 +1,53 @@
+// The window, its renderer and the texture that holds the last rendered screen.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "host/render.h"
+#include "host/sdl/sdl_host.h"
+#include "machine/types.h"
+
+namespace marquee {
+
+class SdlWindow {
+ public:
+  // Needs SDL's video subsystem. Returns nullptr and sets *error when no window can be
+  // opened.
+  static std::unique_ptr<SdlWindow> Open(const SdlOptions& options, std::string* error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  Uint32 id() const { return SDL_GetWindowID(window_); }
+
+  // Copies the picture into the texture (made anew when the size changes).
+  void Upload(const Picture& picture);
+  // Shows the texture letterboxed at 4:3.
+  void Present();
+  // Something uncovered, resized or reset the window: it needs presenting again.
+  void MarkNeedsPresent() { needs_present_ = true; }
+  bool NeedsPresent() const { return needs_present_; }
+  // The renderer lost its textures: the next frame must be uploaded again.
+  void DropTexture();
+  bool HasTexture() const { return texture_ != nullptr; }
+
+  void ToggleFullscreen();
+  // The refresh period of the display the window is on (60 Hz when it is not known).
+  Nanos FramePeriod() const;
+
+ private:
+  SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+  void ShowPointer();
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int texture_w_ = 0;
+  int texture_h_ = 0;
+  bool needs_present_ = true;
+};
+
+}  // namespace marquee
