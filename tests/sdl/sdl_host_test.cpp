@@ -1,0 +1,159 @@
+// The window host on SDL's dummy video and audio drivers: events in, time out.
+#define SDL_MAIN_HANDLED
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace marquee {
+namespace {
+
+using std::chrono::steady_clock;
+
+class SdlHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    created = steady_clock::now();  // no later than the host's origin
+    host = SdlHost::Create(machine, SdlOptions{false, 1}, &error);
+    ASSERT_NE(host, nullptr) << error;
+    machine.AttachHost(host.get());
+  }
+  void TearDown() override {
+    machine.AttachHost(nullptr);
+    host.reset();
+  }
+
+  // Busy polls look at events every half millisecond; wait that long after pushing.
+  static void Push(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  static void PushKey(SDL_Scancode scancode, std::uint16_t mods, const char* text) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.state = SDL_PRESSED;
+    down.key.keysym.scancode = scancode;
+    down.key.keysym.mod = mods;
+    Push(down);
+    if (text) {
+      SDL_Event t{};
+      t.type = SDL_TEXTINPUT;
+      SDL_strlcpy(t.text.text, text, sizeof t.text.text);
+      Push(t);
+    }
+  }
+  Nanos SinceCreated() const {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now() - created)
+        .count();
+  }
+
+  Machine machine{MachineConfig{}};
+  std::unique_ptr<SdlHost> host;
+  steady_clock::time_point created;
+};
+
+TEST_F(SdlHostTest, KeysReachTheBufferAsBiosPairs) {
+  PushKey(SDL_SCANCODE_A, KMOD_LSHIFT, "A");
+  PushKey(SDL_SCANCODE_F, KMOD_LALT, "f");
+  PushKey(SDL_SCANCODE_F2, KMOD_NONE, nullptr);
+  PushKey(SDL_SCANCODE_F11, KMOD_NONE, nullptr);  // the host's own: not for the program
+  PushKey(SDL_SCANCODE_RETURN, KMOD_NONE, "\r");
+  EXPECT_EQ(machine.ReadKey(), (Key{'A', 30}));
+  EXPECT_EQ(machine.ReadKey(), (Key{0, 33}));
+  EXPECT_EQ(machine.ReadKey(), (Key{0, 60}));
+  EXPECT_EQ(machine.ReadKey(), (Key{13, 28}));
+  EXPECT_FALSE(machine.KeyWaiting().has_value());
+}
+
+TEST_F(SdlHostTest, ClosingTheWindowIsAnsweredLikeEsc) {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  Push(close);
+  EXPECT_EQ(machine.ReadKey(), (Key{27, 1}));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_EQ(machine.ReadKey(), (Key{27, 1}));
+  EXPECT_FALSE(machine.KeyWaiting().has_value());
+}
+
+TEST_F(SdlHostTest, MouseButtonsAreHeldAndCounted) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_RIGHT;
+  Push(down);
+  EXPECT_EQ(machine.MouseButtonStatus(), 2);
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  Push(up);
+  EXPECT_EQ(machine.MouseButtonStatus(), 0);
+  EXPECT_EQ(machine.MousePressCount(MouseButton::Right), 1);
+  EXPECT_EQ(machine.MousePressCount(MouseButton::Left), 0);
+}
+
+TEST_F(SdlHostTest, WaitsSleepToTheDeadlineWithoutMovingTheTimeline) {
+  const Nanos step = 5 * kMillisecond;
+  for (int i = 1; i <= 4; ++i) {
+    machine.clock.ChargeVideoBus(step / Clock::kVideoBusByte);
+    // The timeline holds exactly the deadlines (no drift from sleeping late) ...
+    EXPECT_EQ(machine.clock.Now(), i * step);
+    // ... and real time has reached each of them.
+    EXPECT_GE(SinceCreated(), i * step);
+  }
+}
+
+TEST_F(SdlHostTest, BusyPollsCatchUpOnlyAfterALongStall) {
+  machine.clock.ChargeVideoBus(kMillisecond / Clock::kVideoBusByte);
+  ASSERT_EQ(machine.clock.Now(), kMillisecond);
+  // A poll just after a wait leaves the timeline where the program put it.
+  machine.KeyWaiting();
+  EXPECT_EQ(machine.clock.Now(), kMillisecond);
+  // A stall longer than the allowed lag is not made up for with a burst of steps.
+  std::this_thread::sleep_for(std::chrono::milliseconds(SdlHost::kMaxLag / kMillisecond + 10));
+  machine.memory.Store(Memory::kColorSegment, 0, 'x');  // work between polls: no yield
+  machine.KeyWaiting();
+  EXPECT_GE(machine.clock.Now(), SdlHost::kMaxLag + 10 * kMillisecond);
+}
+
+TEST_F(SdlHostTest, IdlePollsYieldAndFollowRealTime) {
+  const auto start = steady_clock::now();
+  for (int i = 0; i < 40; ++i) machine.KeyWaiting();
+  const Nanos elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now() - start).count();
+  // The yielding polls rested (about a millisecond each) and the timeline came along.
+  EXPECT_GE(elapsed, 20 * kMillisecond);
+  EXPECT_GE(machine.clock.Now(), 20 * kMillisecond);
+  EXPECT_LE(machine.clock.Now(), SinceCreated());
+}
+
+TEST_F(SdlHostTest, ABeepNeverHoldsTheProgramUp) {
+  const auto start = steady_clock::now();
+  for (int i = 0; i < 5; ++i) machine.speaker.Beep();
+  EXPECT_LT(steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_EQ(machine.speaker.beeps(), 5u);
+}
+
+TEST(SdlHostCreate, WithoutADisplayItSaysWhy) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  Machine machine{MachineConfig{}};
+  std::string error;
+  auto host = SdlHost::Create(machine, SdlOptions{}, &error);
+  EXPECT_EQ(host, nullptr);
+  EXPECT_NE(error.find("window"), std::string::npos) << error;
+  // SDL is left shut down: another attempt can succeed.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  host = SdlHost::Create(machine, SdlOptions{}, &error);
+  EXPECT_NE(host, nullptr) << error;
+}
+
+}  // namespace
+}  // namespace marquee
