@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/screen_dump.h"
+#include "machine/cp437.h"
 #include "machine/machine.h"
 #include "session.h"
 
@@ -76,13 +77,16 @@ class EditorTest : public ::testing::Test {
   // Makes the last text line non-blank, so the buffer counts as full.
   void FillBuffer() { Put(kLast, "LAST LINE"); }
 
-  // One row of the visible screen as UTF-8 text, 80 characters.
-  std::string ScreenRow(int row) const {
-    const std::string dump = TextDump(machine);
-    std::size_t start = 0;
-    for (int r = 1; r < row; ++r) start = dump.find('\n', start) + 1;
-    return dump.substr(start, dump.find('\n', start) - start);
+  // Cells of the visible page as UTF-8 text: `length` cells from (row, col).
+  std::string Cells(int row, int col, int length) const {
+    std::string cp437;
+    for (int k = 0; k < length; ++k) {
+      const std::uint8_t ch = CharAt(row, col + k);
+      cp437.push_back(ch == 0 ? ' ' : static_cast<char>(ch));
+    }
+    return cp437::ToUtf8(cp437);
   }
+  std::string ScreenRow(int row) const { return Cells(row, 1, 80); }
   // Characters and attributes of page 0 cells.
   std::uint8_t CharAt(int row, int col) const { return Cell(row, col, 0); }
   std::uint8_t AttrAt(int row, int col) const { return Cell(row, col, 1); }
