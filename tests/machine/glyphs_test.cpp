@@ -101,8 +101,11 @@ TEST(Glyphs, ArrowsPointTheirWay) {
         return std::popcount(static_cast<unsigned>(a)) < std::popcount(static_cast<unsigned>(b));
       });
       const auto at = static_cast<std::size_t>(widest - ink.begin());
-      if (code == 24) EXPECT_LT(2 * at, ink.size() - 1) << size.name;
-      else EXPECT_GT(2 * at, ink.size() - 1) << size.name;
+      if (code == 24) {
+        EXPECT_LT(2 * at, ink.size() - 1) << size.name;
+      } else {
+        EXPECT_GT(2 * at, ink.size() - 1) << size.name;
+      }
     }
     // The horizontal line (196) is one band right across; the vertical (179) a column down
     // the whole cell, so that boxes join up.
