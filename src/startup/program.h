@@ -1,6 +1,7 @@
 // The whole program: start-up, then the chain of screens until the program ends.
 #pragma once
 
+#include <iosfwd>
 #include <string_view>
 
 #include "machine/machine.h"
@@ -8,7 +9,12 @@
 
 namespace marquee {
 
-// Runs the program with its command tail; returns the exit status.
+// Runs the program with its command tail; returns the exit status. What the program
+// has to say outside its screen (the unsupported-adapter message) also goes to
+// `console`, the process's standard output.
+int RunProgram(Machine& machine, Session& session, std::string_view command_tail,
+               std::ostream& console);
+// The same without a console: the message shows on the machine's screen only.
 int RunProgram(Machine& machine, Session& session, std::string_view command_tail);
 
 }  // namespace marquee
