@@ -1,164 +1,609 @@
-// Provisional minimal implementation: drive mapping, current directories and plain
-// path resolution. Find first/next, files, attributes and error injection follow.
 #include "machine/dos.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
+#include <optional>
+#include <random>
 #include <system_error>
+
+#include "machine/cp437.h"
+#include "machine/dos_names.h"
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#define MARQUEE_HAVE_ACCESS 1
+#endif
 
 namespace marquee {
 
+namespace fs = std::filesystem;
+using dos_names::EqualIgnoringCase;
+using dos_names::ShownName;
+using dos_names::UpperAscii;
+
+// The state of one directory search, kept in its find-data area.
+struct FindData::Search {
+  fs::path dir;
+  std::string pattern;
+  std::uint8_t attribute = 0;
+  int dots_left = 0;  // "." and ".." still to report (2, 1 or 0)
+  bool started = false;
+  fs::directory_iterator it;
+};
+
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+constexpr std::uint8_t kSelectable = dos_attr::kHidden | dos_attr::kSystem | dos_attr::kDirectory;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool ReadOnly(const fs::path& path, fs::perms perms) {
+  if ((perms & fs::perms::owner_write) == fs::perms::none) return true;
+#ifdef MARQUEE_HAVE_ACCESS
+  return ::access(path.c_str(), W_OK) != 0;
+#else
+  (void)path;
+  return false;
+#endif
+}
+
+// The attribute byte of a host entry called `name` at `path`.
+std::uint8_t AttributesOf(const fs::path& path, std::string_view name) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);  // follows links, as opening does
+  std::uint8_t attr = 0;
+  if (ec || st.type() == fs::file_type::not_found) {
+    attr = dos_attr::kSystem;  // a dangling link
+  } else if (st.type() == fs::file_type::directory) {
+    attr = dos_attr::kDirectory;
+  } else if (st.type() == fs::file_type::regular) {
+    if (ReadOnly(path, st.permissions())) attr = dos_attr::kReadOnly;
+  } else {
+    attr = dos_attr::kSystem;
+  }
+  if (!name.empty() && name[0] == '.' && name != "." && name != "..") attr |= dos_attr::kHidden;
+  return attr;
+}
+
+bool IsDirectory(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// The host name of the entry of `dir` that a DOS name component means: the name
+// itself when it exists, else the entry whose shown form equals it (exact case first,
+// then ignoring case). `want_directory` skips entries that are not directories.
+std::optional<std::string> FindChild(const fs::path& dir, std::string_view component,
+                                     bool want_directory) {
+  const std::string direct = cp437::ToUtf8(component);
+  if (Exists(dir / direct) && (!want_directory || IsDirectory(dir / direct))) return direct;
+  std::error_code ec;
+  std::optional<std::string> other_case;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string host = it->path().filename().string();
+    const std::string shown = ShownName(host);
+    if (shown.size() != component.size()) continue;
+    if (want_directory && !IsDirectory(it->path())) continue;
+    if (shown == component) return host;
+    if (!other_case && EqualIgnoringCase(shown, component)) other_case = host;
+  }
+  return other_case;
+}
+
+void JoinShown(const std::vector<std::string>& parts, std::string& out) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += '\\';
+    out += UpperAscii(ShownName(parts[i]));
+  }
 }
 
 }  // namespace
 
-void Dos::Configure(const std::vector<DriveMapping>& drives, const std::filesystem::path& host_cwd) {
+std::uint16_t DosErrorFromHost(const std::error_code& ec, bool in_directory_part) {
+  using std::errc;
+  if (!ec) return dos_error::kNone;
+  if (ec == errc::no_such_file_or_directory) {
+    return in_directory_part ? dos_error::kPathNotFound : dos_error::kFileNotFound;
+  }
+  if (ec == errc::not_a_directory || ec == errc::filename_too_long ||
+      ec == errc::too_many_symbolic_link_levels || ec == errc::invalid_argument) {
+    return dos_error::kPathNotFound;
+  }
+  if (ec == errc::permission_denied || ec == errc::operation_not_permitted ||
+      ec == errc::is_a_directory || ec == errc::file_exists || ec == errc::text_file_busy ||
+      ec == errc::device_or_resource_busy || ec == errc::directory_not_empty) {
+    return dos_error::kAccessDenied;
+  }
+  if (ec == errc::too_many_files_open || ec == errc::too_many_files_open_in_system) {
+    return dos_error::kTooManyOpenFiles;
+  }
+  if (ec == errc::read_only_file_system) return dos_error::kWriteProtected;
+  if (ec == errc::no_such_device || ec == errc::no_such_device_or_address) {
+    return dos_error::kNotReady;
+  }
+#ifdef ENOMEDIUM
+  if (ec.value() == ENOMEDIUM) return dos_error::kNotReady;
+#endif
+  if (ec == errc::no_space_on_device || ec == errc::file_too_large) return dos_error::kDiskFull;
+#ifdef EDQUOT
+  if (ec.value() == EDQUOT) return dos_error::kDiskFull;
+#endif
+  return dos_error::kGeneralFailure;
+}
+
+Dos::Dos(Activity& activity) : activity_(activity) {
+  std::random_device seed;
+  temp_counter_ = (static_cast<std::uint64_t>(seed()) << 16) ^ seed();
+  roots_[2] = "/";
+}
+
+Dos::~Dos() {
+  for (auto& [handle, file] : files_) {
+    std::fclose(file.file);
+    if (file.writing) {
+      std::error_code ec;
+      fs::remove(file.temp, ec);
+    }
+  }
+}
+
+void Dos::Configure(const std::vector<DriveMapping>& drives, const fs::path& host_cwd) {
   roots_.clear();
   current_dirs_.clear();
+  std::error_code ec;
   roots_[2] = "/";
   for (const auto& d : drives) {
-    const int letter = std::toupper(static_cast<unsigned char>(d.letter)) - 'A';
-    if (letter >= 0 && letter < 26) roots_[letter] = std::filesystem::weakly_canonical(d.host_dir);
+    const int letter = UpperAscii(d.letter) - 'A';
+    if (letter < 0 || letter >= 26) continue;
+    fs::path root = fs::weakly_canonical(d.host_dir, ec);
+    if (ec) root = fs::absolute(d.host_dir, ec).lexically_normal();
+    roots_[letter] = root;
   }
-  // The current drive is the one whose directory is the longest prefix of the cwd.
-  const auto cwd = std::filesystem::weakly_canonical(host_cwd);
+  const fs::path cwd = fs::weakly_canonical(host_cwd, ec);
   std::size_t best = 0;
   current_drive_ = 2;
   for (const auto& [drive, root] : roots_) {
-    auto rel = cwd.lexically_relative(root);
+    const fs::path rel = cwd.lexically_relative(root);
     if (rel.empty() || *rel.begin() == "..") continue;
-    const std::size_t len = root.string().size();
+    const std::size_t len = root.native().size();
     if (len >= best) {
       best = len;
       current_drive_ = drive;
     }
   }
   std::vector<std::string> parts;
-  auto rel = cwd.lexically_relative(roots_[current_drive_]);
-  for (const auto& p : rel) {
-    if (p != "." && !p.empty()) parts.push_back(p.string());
+  for (const auto& p : cwd.lexically_relative(roots_[current_drive_])) {
+    if (!p.empty() && p != ".") parts.push_back(p.string());
   }
   current_dirs_[current_drive_] = parts;
 }
 
+std::uint8_t Dos::DisketteTypesByte() const {
+  constexpr std::uint8_t k144Mb = 4;
+  std::uint8_t value = 0;
+  if (DriveMapped(0)) value |= static_cast<std::uint8_t>(k144Mb << 4);
+  if (DriveMapped(1)) value |= k144Mb;
+  return value;
+}
+
 bool Dos::DriveMapped(int drive) const { return roots_.count(drive) != 0; }
+
+std::uint16_t Dos::Fail(std::uint16_t code) {
+  if (dos_error::IsCritical(code) && critical_handler_) {
+    critical_handler_->OnCriticalError(static_cast<std::uint8_t>(code - 19));
+  }
+  return code;
+}
+
+std::uint16_t Dos::Injected(DosOperation operation) {
+  for (auto it = failures_.begin(); it != failures_.end(); ++it) {
+    if (it->operation != operation) continue;
+    if (it->after_calls > 0) {
+      --it->after_calls;
+      return dos_error::kNone;
+    }
+    const std::uint16_t code = it->code;
+    failures_.erase(it);
+    return code;
+  }
+  return dos_error::kNone;
+}
+
+void Dos::FailNext(DosOperation operation, std::uint16_t code, int after_calls) {
+  failures_.push_back({operation, code, std::max(after_calls, 0)});
+}
+
+std::uint16_t Dos::RootReady(int drive) const {
+  const auto root = roots_.find(drive);
+  if (root == roots_.end()) return dos_error::kInvalidDrive;
+  if (!IsDirectory(root->second)) return dos_error::kNotReady;
+  return dos_error::kNone;
+}
+
+std::uint16_t Dos::Parse(std::string_view dos_path, ParsedPath& parsed) const {
+  dos_path = dos_path.substr(0, dos_path.find('\0'));
+  parsed = ParsedPath{};
+  parsed.drive = current_drive_;
+  if (dos_path.size() >= 2 && dos_path[1] == ':') {
+    const char letter = UpperAscii(dos_path[0]);
+    if (letter < 'A' || letter > 'Z') return dos_error::kInvalidDrive;
+    parsed.drive = letter - 'A';
+    dos_path.remove_prefix(2);
+  }
+  if (!DriveMapped(parsed.drive)) return dos_error::kInvalidDrive;
+  parsed.absolute = !dos_path.empty() && IsSeparator(dos_path[0]);
+  std::string part;
+  for (char c : dos_path) {
+    if (IsSeparator(c)) {
+      if (!part.empty()) parsed.components.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parsed.components.push_back(part);
+  return dos_error::kNone;
+}
+
+fs::path Dos::DirectoryOf(int drive, const std::vector<std::string>& parts) const {
+  const auto root = roots_.find(drive);
+  if (root == roots_.end()) return {};
+  fs::path dir = root->second;
+  for (const auto& p : parts) dir /= p;
+  return dir;
+}
+
+std::uint16_t Dos::ResolveDirectory(const ParsedPath& parsed, std::size_t count,
+                                    std::vector<std::string>& parts) const {
+  if (const auto ready = RootReady(parsed.drive)) return ready;
+  parts.clear();
+  if (!parsed.absolute) {
+    const auto it = current_dirs_.find(parsed.drive);
+    if (it != current_dirs_.end()) parts = it->second;
+    // A current directory that has gone away cannot be gone on from.
+    if (!IsDirectory(DirectoryOf(parsed.drive, parts))) return dos_error::kPathNotFound;
+  }
+  for (std::size_t i = 0; i < count && i < parsed.components.size(); ++i) {
+    const std::string& c = parsed.components[i];
+    if (c == ".") continue;
+    if (c == "..") {
+      if (parts.empty()) return dos_error::kPathNotFound;
+      parts.pop_back();
+      continue;
+    }
+    const auto child = FindChild(DirectoryOf(parsed.drive, parts), c, true);
+    if (!child) return dos_error::kPathNotFound;
+    parts.push_back(*child);
+  }
+  return dos_error::kNone;
+}
+
+std::uint16_t Dos::ResolveFile(std::string_view dos_path, bool may_be_new, fs::path& host,
+                               bool& exists) const {
+  exists = false;
+  ParsedPath parsed;
+  if (const auto err = Parse(dos_path, parsed)) return err;
+  if (parsed.components.empty()) return dos_error::kFileNotFound;
+  std::vector<std::string> parts;
+  if (const auto err = ResolveDirectory(parsed, parsed.components.size() - 1, parts)) return err;
+  const std::string& last = parsed.components.back();
+  if (last == "." || last == "..") return dos_error::kAccessDenied;
+  const fs::path dir = DirectoryOf(parsed.drive, parts);
+  if (const auto child = FindChild(dir, last, false)) {
+    host = dir / *child;
+    exists = true;
+    return dos_error::kNone;
+  }
+  if (!may_be_new) return dos_error::kFileNotFound;
+  const auto name = dos_names::NewHostName(last);
+  if (!name) return dos_error::kPathNotFound;
+  host = dir / *name;
+  return dos_error::kNone;
+}
 
 std::uint16_t Dos::SelectDrive(int drive) {
   activity_.Note();
+  if (const auto err = Injected(DosOperation::SelectDrive)) return Fail(err);
   if (!DriveMapped(drive)) return dos_error::kInvalidDrive;
   current_drive_ = drive;
   FollowWorkingDirectory();
   return dos_error::kNone;
 }
 
-std::uint16_t Dos::GetCurrentDirectory(int drive, std::string& path) const {
+std::uint16_t Dos::GetCurrentDirectory(int drive, std::string& path) {
+  activity_.Note();
+  if (const auto err = Injected(DosOperation::GetCurrentDirectory)) return Fail(err);
   const int d = drive == 0 ? current_drive_ : drive - 1;
-  if (!DriveMapped(d)) return dos_error::kInvalidDrive;
+  if (const auto err = RootReady(d)) return Fail(err);
   path.clear();
-  auto it = current_dirs_.find(d);
-  if (it == current_dirs_.end()) return dos_error::kNone;
-  for (std::size_t i = 0; i < it->second.size(); ++i) {
-    if (i) path += '\\';
-    path += Upper(it->second[i]);
-  }
+  const auto it = current_dirs_.find(d);
+  if (it != current_dirs_.end()) JoinShown(it->second, path);
   return dos_error::kNone;
 }
 
 std::string Dos::CurrentDriveAndDirectory() const {
-  std::string dir;
-  GetCurrentDirectory(0, dir);
-  return std::string(1, static_cast<char>('A' + current_drive_)) + ":\\" + dir;
+  std::string out(1, static_cast<char>('A' + current_drive_));
+  out += ":\\";
+  const auto it = current_dirs_.find(current_drive_);
+  if (it != current_dirs_.end()) JoinShown(it->second, out);
+  return out;
 }
 
 std::uint16_t Dos::ChangeDirectory(std::string_view path) {
   activity_.Note();
-  if (path.empty()) return dos_error::kFileNotFound;
-  int drive = current_drive_;
-  std::string p(path);
-  if (p.size() >= 2 && p[1] == ':') {
-    drive = std::toupper(static_cast<unsigned char>(p[0])) - 'A';
-    p = p.substr(2);
-    if (!DriveMapped(drive)) return dos_error::kInvalidDrive;
-  }
-  std::vector<std::string> parts = (!p.empty() && p[0] == '\\') ? std::vector<std::string>{} : current_dirs_[drive];
-  std::string part;
-  auto flush = [&]() -> bool {
-    if (part.empty() || part == ".") return true;
-    if (part == "..") {
-      if (parts.empty()) return false;
-      parts.pop_back();
-      return true;
-    }
-    std::filesystem::path dir = roots_[drive];
-    for (const auto& q : parts) dir /= q;
-    std::error_code ec;
-    std::string found;
-    if (std::filesystem::is_directory(dir / part, ec)) {
-      found = part;
-    } else {
-      for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        if (Upper(e.path().filename().string()) == Upper(part) && e.is_directory(ec)) {
-          found = e.path().filename().string();
-          break;
-        }
-      }
-    }
-    if (found.empty()) return false;
-    parts.push_back(found);
-    return true;
-  };
-  for (char c : p) {
-    if (c == '\\' || c == '/') {
-      if (!flush()) return dos_error::kPathNotFound;
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!flush()) return dos_error::kPathNotFound;
-  current_dirs_[drive] = parts;
-  if (drive == current_drive_) FollowWorkingDirectory();
+  if (const auto err = Injected(DosOperation::ChangeDirectory)) return Fail(err);
+  if (path.substr(0, path.find('\0')).empty()) return dos_error::kPathNotFound;
+  ParsedPath parsed;
+  if (const auto err = Parse(path, parsed)) return Fail(err);
+  std::vector<std::string> parts;
+  if (const auto err = ResolveDirectory(parsed, parsed.components.size(), parts)) return Fail(err);
+  current_dirs_[parsed.drive] = parts;
+  if (parsed.drive == current_drive_) FollowWorkingDirectory();
   return dos_error::kNone;
 }
 
-std::filesystem::path Dos::HostPath(std::string_view dos_path) const {
-  std::string p(dos_path);
-  int drive = current_drive_;
-  if (p.size() >= 2 && p[1] == ':') {
-    drive = std::toupper(static_cast<unsigned char>(p[0])) - 'A';
-    p = p.substr(2);
+fs::path Dos::HostPath(std::string_view dos_path) const {
+  ParsedPath parsed;
+  if (Parse(dos_path, parsed)) return {};
+  std::vector<std::string> parts;
+  const std::string last = parsed.components.empty() ? "." : parsed.components.back();
+  if (last == "." || last == "..") {
+    if (ResolveDirectory(parsed, parsed.components.size(), parts)) return {};
+    return DirectoryOf(parsed.drive, parts);
   }
-  auto root = roots_.find(drive);
-  if (root == roots_.end()) return {};
-  std::filesystem::path out = root->second;
-  if (p.empty() || p[0] != '\\') {
-    auto it = current_dirs_.find(drive);
-    if (it != current_dirs_.end()) {
-      for (const auto& q : it->second) out /= q;
-    }
-  }
-  std::string part;
-  for (char c : p + "\\") {
-    if (c == '\\' || c == '/') {
-      if (!part.empty()) out /= part;
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  return out;
+  if (ResolveDirectory(parsed, parsed.components.size() - 1, parts)) return {};
+  const fs::path dir = DirectoryOf(parsed.drive, parts);
+  if (const auto child = FindChild(dir, last, false)) return dir / *child;
+  return dir / cp437::ToUtf8(last);
+}
+
+bool Dos::NormalFileExists(std::string_view path) const {
+  fs::path host;
+  bool exists = false;
+  if (ResolveFile(path, false, host, exists) || !exists) return false;
+  std::error_code ec;
+  if (!fs::is_regular_file(host, ec)) return false;
+  return (AttributesOf(host, host.filename().string()) & kSelectable) == 0;
 }
 
 void Dos::FollowWorkingDirectory() {
-  std::filesystem::path dir = roots_[current_drive_];
-  for (const auto& q : current_dirs_[current_drive_]) dir /= q;
+  const auto it = current_dirs_.find(current_drive_);
+  const fs::path dir = DirectoryOf(current_drive_, it == current_dirs_.end() ? std::vector<std::string>{} : it->second);
   std::error_code ec;
-  std::filesystem::current_path(dir, ec);
+  if (!dir.empty()) fs::current_path(dir, ec);
+}
+
+// --- Directory searches -------------------------------------------------------------
+
+std::uint16_t Dos::FindFirst(std::string_view spec, std::uint16_t attribute) {
+  activity_.Note();
+  FindData& area = *transfer_area_;
+  area.search.reset();
+  if (const auto err = Injected(DosOperation::FindFirst)) return Fail(err);
+  ParsedPath parsed;
+  if (const auto err = Parse(spec, parsed)) return Fail(err);
+  if (parsed.components.empty()) return dos_error::kFileNotFound;
+  std::vector<std::string> parts;
+  if (const auto err = ResolveDirectory(parsed, parsed.components.size() - 1, parts)) {
+    return Fail(err);
+  }
+  auto search = std::make_shared<FindData::Search>();
+  search->dir = DirectoryOf(parsed.drive, parts);
+  search->pattern = parsed.components.back();
+  search->attribute = static_cast<std::uint8_t>(attribute & 0xFF);
+  search->dots_left = parts.empty() ? 0 : 2;
+  std::error_code ec;
+  search->it = fs::directory_iterator(search->dir, ec);
+  if (ec) return Fail(DosErrorFromHost(ec, true));
+  area.search = std::move(search);
+  return FindNext();
+}
+
+std::uint16_t Dos::FindNext() {
+  activity_.Note();
+  FindData& area = *transfer_area_;
+  if (!area.search) return dos_error::kNoMoreFiles;
+  FindData::Search& s = *area.search;
+  if (s.started) {
+    if (const auto err = Injected(DosOperation::FindNext)) return Fail(err);
+  }
+  s.started = true;
+  for (;;) {
+    std::string name;
+    std::string host_name;
+    std::uint8_t attr = 0;
+    fs::path host;
+    if (s.dots_left > 0) {
+      name = s.dots_left == 2 ? "." : "..";
+      --s.dots_left;
+      attr = dos_attr::kDirectory;
+    } else {
+      if (s.it == fs::directory_iterator()) return dos_error::kNoMoreFiles;
+      host = s.it->path();
+      std::error_code ec;
+      s.it.increment(ec);
+      if (ec) {
+        s.it = fs::directory_iterator();
+        return Fail(DosErrorFromHost(ec, true));
+      }
+      host_name = host.filename().string();
+      name = UpperAscii(ShownName(host_name));
+      attr = AttributesOf(host, host_name);
+    }
+    if (!dos_names::WildcardMatch(s.pattern, name)) continue;
+    if ((attr & kSelectable & ~s.attribute) != 0) continue;
+    area.name = name;
+    area.attribute = attr;
+    area.size = 0;
+    if (!host.empty() && (attr & dos_attr::kDirectory) == 0) {
+      std::error_code ec;
+      const auto size = fs::file_size(host, ec);
+      if (!ec) area.size = size;
+    }
+    return dos_error::kNone;
+  }
+}
+
+// --- Files ------------------------------------------------------------------------
+
+std::uint16_t Dos::AddFile(OpenFile file, std::uint16_t& handle) {
+  for (std::uint16_t h = 5; h < 5 + kMaxOpenFiles; ++h) {
+    if (files_.count(h)) continue;
+    files_.emplace(h, std::move(file));
+    handle = h;
+    return dos_error::kNone;
+  }
+  std::fclose(file.file);
+  if (file.writing) {
+    std::error_code ec;
+    fs::remove(file.temp, ec);
+  }
+  return dos_error::kTooManyOpenFiles;
+}
+
+std::uint16_t Dos::Create(std::string_view path, std::uint16_t& handle) {
+  activity_.Note();
+  if (const auto err = Injected(DosOperation::Create)) return Fail(err);
+  fs::path target;
+  bool exists = false;
+  if (const auto err = ResolveFile(path, true, target, exists)) return Fail(err);
+  if (exists) {
+    const std::uint8_t attr = AttributesOf(target, "");
+    if (attr & (dos_attr::kDirectory | dos_attr::kSystem | dos_attr::kReadOnly)) {
+      return dos_error::kAccessDenied;
+    }
+    std::error_code ec;
+    // A link is written through: its file is the one replaced, in its own directory.
+    if (fs::is_symlink(target, ec)) {
+      const fs::path real = fs::canonical(target, ec);
+      if (ec) return Fail(DosErrorFromHost(ec, false));
+      target = real;
+    }
+  }
+  const fs::path dir = target.parent_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path temp = dir / (".marquee-" + std::to_string(temp_counter_++ % 1000000007) + ".tmp");
+    errno = 0;
+    std::FILE* f = std::fopen(temp.c_str(), "wbx");
+    if (!f) {
+      const std::error_code ec(errno, std::generic_category());
+      if (ec == std::errc::file_exists) continue;
+      return Fail(DosErrorFromHost(ec ? ec : std::make_error_code(std::errc::io_error), false));
+    }
+    OpenFile file;
+    file.file = f;
+    file.writing = true;
+    file.temp = temp;
+    file.target = target;
+    return AddFile(std::move(file), handle);
+  }
+  return dos_error::kAccessDenied;
+}
+
+std::uint16_t Dos::Commit(std::uint16_t handle) {
+  activity_.Note();
+  const auto it = files_.find(handle);
+  if (it == files_.end()) return dos_error::kInvalidHandle;
+  if (!it->second.writing) return dos_error::kAccessDenied;
+  OpenFile file = std::move(it->second);
+  files_.erase(it);
+  std::error_code ec;
+  std::uint16_t err = Injected(DosOperation::Commit);
+  if (!err && file.write_failed) err = dos_error::kWriteFault;
+  if (!err) {
+    errno = 0;
+    if (std::fflush(file.file) != 0 || std::ferror(file.file)) {
+      err = DosErrorFromHost(std::error_code(errno ? errno : EIO, std::generic_category()), false);
+    }
+  }
+  errno = 0;
+  if (std::fclose(file.file) != 0 && !err) {
+    err = DosErrorFromHost(std::error_code(errno ? errno : EIO, std::generic_category()), false);
+  }
+  if (!err) {
+    // The new file takes the old one's permissions.
+    const fs::file_status old = fs::status(file.target, ec);
+    if (!ec && fs::is_regular_file(old)) fs::permissions(file.temp, old.permissions(), ec);
+    ec.clear();
+    fs::rename(file.temp, file.target, ec);
+    if (ec) err = DosErrorFromHost(ec, false);
+  }
+  if (err) {
+    fs::remove(file.temp, ec);
+    return Fail(err);
+  }
+  return dos_error::kNone;
+}
+
+std::uint16_t Dos::Open(std::string_view path, std::uint16_t& handle) {
+  activity_.Note();
+  if (const auto err = Injected(DosOperation::Open)) return Fail(err);
+  fs::path host;
+  bool exists = false;
+  if (const auto err = ResolveFile(path, false, host, exists)) return Fail(err);
+  std::error_code ec;
+  // Directories, devices and pipes are not files to read: a pipe would never end.
+  if (!fs::is_regular_file(host, ec)) return dos_error::kAccessDenied;
+  errno = 0;
+  std::FILE* f = std::fopen(host.c_str(), "rb");
+  if (!f) {
+    return Fail(DosErrorFromHost(std::error_code(errno ? errno : EIO, std::generic_category()), false));
+  }
+  OpenFile file;
+  file.file = f;
+  return AddFile(std::move(file), handle);
+}
+
+std::uint16_t Dos::Read(std::uint16_t handle, std::span<char> buffer, std::size_t& count) {
+  activity_.Note();
+  count = 0;
+  const auto it = files_.find(handle);
+  if (it == files_.end()) return dos_error::kInvalidHandle;
+  if (const auto err = Injected(DosOperation::Read)) return Fail(err);
+  if (it->second.writing) return dos_error::kAccessDenied;
+  errno = 0;
+  count = std::fread(buffer.data(), 1, buffer.size(), it->second.file);
+  if (count < buffer.size() && std::ferror(it->second.file)) {
+    return Fail(DosErrorFromHost(std::error_code(errno ? errno : EIO, std::generic_category()), false));
+  }
+  return dos_error::kNone;
+}
+
+std::uint16_t Dos::Write(std::uint16_t handle, std::string_view bytes) {
+  activity_.Note();
+  const auto it = files_.find(handle);
+  if (it == files_.end()) return dos_error::kInvalidHandle;
+  if (!it->second.writing) return dos_error::kAccessDenied;
+  if (const auto err = Injected(DosOperation::Write)) {
+    it->second.write_failed = true;
+    return Fail(err);
+  }
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), it->second.file) != bytes.size()) {
+    it->second.write_failed = true;
+    return Fail(DosErrorFromHost(std::error_code(errno ? errno : EIO, std::generic_category()), false));
+  }
+  return dos_error::kNone;
+}
+
+std::uint16_t Dos::Close(std::uint16_t handle) {
+  activity_.Note();
+  const auto it = files_.find(handle);
+  if (it == files_.end()) return dos_error::kInvalidHandle;
+  OpenFile file = std::move(it->second);
+  files_.erase(it);
+  const std::uint16_t injected = Injected(DosOperation::Close);
+  std::fclose(file.file);
+  if (file.writing) {
+    std::error_code ec;
+    fs::remove(file.temp, ec);
+  }
+  return injected ? Fail(injected) : dos_error::kNone;
 }
 
 }  // namespace marquee

@@ -1,0 +1,126 @@
+#include "files/dir_services.h"
+
+#include <algorithm>
+
+#include "files/critical_error_trap.h"
+
+namespace marquee {
+
+namespace {
+
+// Makes a find-data area of the routine's own the transfer address for the duration of
+// the routine, and gives the caller's back on every way out.
+class OwnTransferArea {
+ public:
+  explicit OwnTransferArea(Dos& dos) : dos_(dos), callers_(dos.TransferArea()) {
+    dos_.SetTransferArea(&own_);
+  }
+  ~OwnTransferArea() { dos_.SetTransferArea(callers_); }
+  OwnTransferArea(const OwnTransferArea&) = delete;
+  OwnTransferArea& operator=(const OwnTransferArea&) = delete;
+  const FindData& found() const { return own_; }
+
+ private:
+  Dos& dos_;
+  FindData* callers_;
+  FindData own_;
+};
+
+struct SearchArguments {
+  std::uint16_t attribute = 0;
+  bool exact = false;
+};
+
+SearchArguments ArgumentsFor(std::int16_t attribute) {
+  if (attribute < 0) return {static_cast<std::uint16_t>(-static_cast<int>(attribute)), true};
+  return {static_cast<std::uint16_t>(attribute), false};
+}
+
+bool Accepted(const SearchArguments& args, const FindData& found) {
+  return !args.exact || (found.attribute & 0x1F) == args.attribute;
+}
+
+// Runs the search of CountEntries and ReadEntryNames, handing every accepted entry to
+// `accept` until it returns false; returns the error code.
+template <typename Accept>
+std::int16_t Search(Machine& machine, std::string_view spec, std::int16_t attribute,
+                    Accept accept) {
+  Dos& dos = machine.dos;
+  CriticalErrorTrap trap(dos);
+  OwnTransferArea area(dos);
+  if (spec.empty()) return dos_error::kFileNotFound;
+  const std::string path = CopyPathZ(spec);
+  const SearchArguments args = ArgumentsFor(attribute);
+  std::uint16_t err = trap.Check(dos.FindFirst(path, args.attribute));
+  while (err == dos_error::kNone) {
+    if (Accepted(args, area.found()) && !accept(area.found())) break;
+    err = trap.Check(dos.FindNext());
+  }
+  if (err == dos_error::kNoMoreFiles) err = dos_error::kNone;
+  return static_cast<std::int16_t>(err);
+}
+
+}  // namespace
+
+std::string CopyPathZ(std::string_view text) {
+  return std::string(text.substr(0, text.find('\0')));
+}
+
+void ReadFloppyTypes(Machine& machine, std::int16_t& drive_a, std::int16_t& drive_b) {
+  const std::uint8_t types = machine.cmos.ReadRegister(Cmos::kDisketteTypes);
+  drive_a = static_cast<std::int16_t>(types >> 4);
+  drive_b = static_cast<std::int16_t>(types & 0x07);
+}
+
+void ChangeDirectory(Machine& machine, std::string_view path, std::int16_t& error) {
+  if (path.empty()) {
+    error = dos_error::kFileNotFound;
+    return;
+  }
+  CriticalErrorTrap trap(machine.dos);
+  const std::string copy = CopyPathZ(path);
+  error = static_cast<std::int16_t>(trap.Check(machine.dos.ChangeDirectory(copy)));
+}
+
+void CountEntries(Machine& machine, std::string_view spec, std::int16_t attribute,
+                  std::int16_t& count, std::int16_t& error) {
+  std::int16_t n = 0;
+  error = Search(machine, spec, attribute, [&n](const FindData&) {
+    ++n;
+    return n < kMaxCount;
+  });
+  count = error == 0 ? n : std::int16_t{0};
+}
+
+void ReadEntryNames(Machine& machine, std::string_view spec, std::int16_t attribute,
+                    std::span<std::string> slots, std::int16_t& error) {
+  std::size_t next = 0;
+  if (slots.empty()) {
+    error = 0;
+    return;
+  }
+  error = Search(machine, spec, attribute, [&](const FindData& found) {
+    std::string slot = found.name;
+    if (slot.size() < kSlotWidth) slot.resize(kSlotWidth, ' ');
+    slots[next++] = std::move(slot);
+    return next < slots.size();
+  });
+}
+
+void CheckDrive(Machine& machine, std::string_view drive, std::int16_t& result) {
+  CriticalErrorTrap trap(machine.dos);
+  const int number = drive.empty() ? 0 : (static_cast<unsigned char>(drive[0]) & 0x1F);
+  std::string directory;  // received and discarded
+  const std::uint16_t err = trap.Check(machine.dos.GetCurrentDirectory(number, directory));
+  if (err == 0) {
+    result = 0;
+  } else if ((err & 0xFF) == dos_error::kInvalidDrive) {
+    result = 3;
+  } else if ((err & 0xFF) == dos_error::kNotReady || (err & 0xFF) == 92) {
+    result = 2;
+  } else {
+    result = 1;
+  }
+}
+
+}  // namespace marquee

@@ -1,0 +1,182 @@
+#include "files/script_files.h"
+
+#include "files/dialog_screen.h"
+#include "files/dos_file.h"
+#include "files/leave_dialog.h"
+#include "files/text_conversion.h"
+#include "machine/dos_names.h"
+#include "screen/device_services.h"
+#include "screen/text_writer.h"
+
+namespace marquee {
+
+namespace {
+
+std::string WaitForKey(Machine& machine) {
+  for (;;) {
+    std::string key = ReadKeyText(machine);
+    if (!key.empty()) return key;
+  }
+}
+
+void ShowCounter(Machine& machine, std::int64_t value) {
+  Show(machine, std::to_string(value), 7, 48, 14);
+}
+
+// The overwrite question, drawn over the dialog on page 0; true for "Y".
+bool ConfirmOverwrite(Machine& machine) {
+  PaintBox(machine, 5, 28, 7, 54, 8, 0, 1);
+  Show(machine, BoxLine(box::kDoubleTopLeft, box::kDoubleHorizontal, 25, box::kDoubleTopRight), 4, 27, 12);
+  Show(machine, BoxLine(box::kDoubleVertical, ' ', 25, box::kDoubleVertical), 5, 27, 12);
+  Show(machine, BoxLine(box::kDoubleBottomLeft, box::kDoubleHorizontal, 25, box::kDoubleBottomRight), 6, 27, 12);
+  Show(machine, "File Exists, Overwrite?", 5, 29, 15);
+  return dos_names::UpperAscii(WaitForKey(machine)) == "Y";
+}
+
+// The spinner, the counter and Esc of a conversion, on the dialog's screen.
+class DialogProgress final : public ConversionProgress {
+ public:
+  explicit DialogProgress(Machine& machine) : machine_(machine) {}
+  void ShowCounter(std::int64_t value) override { marquee::ShowCounter(machine_, value); }
+  void ShowSpinner(int position) override {
+    static constexpr char kSpinner[4] = {'\xC4', '\\', '\xB3', '/'};  // ─ \ │ /
+    Show(machine_, std::string_view(&kSpinner[position - 1], 1), 6, 34, 15);
+  }
+  bool EscPressed() override { return ReadKeyText(machine_) == "\x1b"; }
+
+ private:
+  Machine& machine_;
+};
+
+void ShowLoadingLines(Machine& machine, const ChosenName& chosen) {
+  ShowCentred(machine, 4, "Loading: ", chosen.FileName);
+  ShowCentred(machine, 5, "From: ", chosen.TargetPath);
+  Show(machine, "Working:     Press Esc To Exit", 6, 25, 11);
+  Show(machine, "Converting Line # ", 7, 29, 15);
+}
+
+// Reads a script file line by line from FirstTextLine on; the rest of a file longer
+// than the buffer is ignored. Returns the error code of a failed read.
+std::uint16_t ReadScriptLines(Machine& machine, DosFile& file, TextBuffer& buffer) {
+  std::uint16_t err = 0;
+  std::string line;
+  int i = kFirstTextLine;
+  while (file.PeekByte(err) >= 0) {
+    if (!file.ReadLine(line, LineText::kLength, err)) break;
+    buffer[i] = line;
+    ++i;
+    if (i > kLastTextLine) break;
+    ShowCounter(machine, i - 10);
+  }
+  return err;
+}
+
+std::uint16_t ConvertTextFile(Machine& machine, DosFile& file, TextBuffer& buffer) {
+  BufferLines lines(buffer);
+  DialogProgress progress(machine);
+  TextConverter converter(lines, kLastTextLine, &progress);
+  std::uint16_t err = 0;
+  for (;;) {
+    const std::string_view chunk = file.ReadChunk(err);
+    if (err) return err;  // abandoned: what was stored so far stays
+    if (chunk.empty() || !converter.Feed(chunk)) break;
+  }
+  converter.Finish();
+  return 0;
+}
+
+}  // namespace
+
+std::string CleanTypedName(std::string_view text) {
+  std::string name(text);
+  for (;;) {
+    if (name.size() > 12) name.erase(0, name.size() - 12);
+    if (const auto slash = name.find('\\'); slash != std::string::npos) {
+      name.erase(0, slash + 1);
+      continue;
+    }
+    if (!name.empty() && name[0] == '.') {
+      name.erase(0, 1);
+      continue;
+    }
+    const auto first_dot = name.find('.');
+    if (first_dot != std::string::npos && name.find('.', first_dot + 1) != std::string::npos) {
+      name.erase(0, first_dot + 1);
+      continue;
+    }
+    return name;
+  }
+}
+
+ChosenName SplitChosenName(std::string_view name) {
+  const auto cut = name.find_last_of("\\: ");
+  if (cut == std::string_view::npos) return {dos_names::UpperAscii(name), ""};
+  return {dos_names::UpperAscii(name.substr(cut + 1)), std::string(name.substr(0, cut + 1))};
+}
+
+std::string ScriptFileName(std::string_view name) {
+  std::string out(name.substr(0, name.rfind('.')));
+  return out + ".T22";
+}
+
+Next SaveScript(Machine& machine, Session& session, std::string_view name_field,
+                std::int16_t edited) {
+  const std::string name = ScriptFileName(edited == 1 ? CleanTypedName(name_field) : std::string(name_field));
+  if (machine.dos.NormalFileExists(name) && !ConfirmOverwrite(machine)) {
+    return LeaveFileDialog(machine, session);
+  }
+  // The bytes go to a temporary file that takes the old file's place only once all of
+  // them are written, so a failed save leaves the old file as it was.
+  DosFile file(machine.dos);
+  if (file.Create(name)) return DiskErrorReport(machine, session, &file);
+  ClearTopBoxRows(machine);
+  const ChosenName chosen = SplitChosenName(name);
+  session.editor.FileName = chosen.FileName;
+  ShowCentred(machine, 4, "Saving: ", chosen.FileName);
+  ShowCentred(machine, 5, "To: ", chosen.TargetPath);
+  const auto last = session.buffer.LastNonBlank();
+  if (last) {
+    std::string line;
+    for (int i = kFirstTextLine; i <= *last; ++i) {
+      line.assign(session.buffer[i].view());
+      line += "\r\n";
+      if (file.Write(line)) return DiskErrorReport(machine, session, &file);
+    }
+  }
+  if (file.Commit()) return DiskErrorReport(machine, session, &file);
+  if (!last) {
+    machine.speaker.Beep();
+    return LeaveFileDialog(machine, session);
+  }
+  if (session.editor.ExitAfterSave == 1) {
+    ReturnToStartDirectory(machine, session);
+    machine.video.ClearScreen();
+    session.exit_status = 0;
+    return Next::EndProgram;
+  }
+  return LeaveFileDialog(machine, session);
+}
+
+Next LoadScript(Machine& machine, Session& session, std::string_view name_field,
+                std::int16_t edited) {
+  const std::string name = edited == 1 ? CleanTypedName(name_field) : std::string(name_field);
+  // The file is opened before the text is blanked: a file that cannot be opened leaves
+  // the text as it was.
+  DosFile file(machine.dos);
+  if (file.Open(name)) return DiskErrorReport(machine, session, &file);
+  session.buffer.Blank(1, kMaxTextLines + 21);
+  ClearTopBoxRows(machine);
+  const ChosenName chosen = SplitChosenName(name);
+  session.editor.FileName = chosen.FileName;
+  const bool script_file =
+      name.size() >= 4 && dos_names::UpperAscii(name.substr(name.size() - 4)) == ".T22";
+  ShowLoadingLines(machine, chosen);
+  const std::uint16_t err = script_file ? ReadScriptLines(machine, file, session.buffer)
+                                        : ConvertTextFile(machine, file, session.buffer);
+  if (err) return DiskErrorReport(machine, session, &file);
+  file.Close();
+  session.editor.CurrentLine = kFirstTextLine;
+  return LeaveFileDialog(machine, session);
+}
+
+}  // namespace marquee

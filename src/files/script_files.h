@@ -1,0 +1,41 @@
+// Saving the script as a script file, loading a script file or converting any other
+// text file, and how the chosen name becomes the file name shown in the editor.
+//
+// A script file (".T22") holds one 22-character line and CR LF per text line, from the
+// first text line to the last non-blank one; nothing else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "machine/machine.h"
+#include "next.h"
+#include "session.h"
+
+namespace marquee {
+
+// A typed name reduced to a bare name of at most 12 characters, without "\", without a
+// leading "." and with at most one "." (a drive prefix such as "A:" survives).
+std::string CleanTypedName(std::string_view text);
+
+// The chosen name split after its last "\", ":" or " ": the file name in upper case and
+// the directory part it came from (empty when there is none).
+struct ChosenName {
+  std::string FileName;
+  std::string TargetPath;
+};
+ChosenName SplitChosenName(std::string_view name);
+
+// The script file name a save writes: cut at the last "." and ".T22" appended.
+std::string ScriptFileName(std::string_view name);
+
+// Enter in the dialog with a chosen name (the selected file's path, or the typed field
+// when `edited` is 1). Both end by leaving the dialog, or after a save asked for by
+// the save question, by the end of the program.
+Next SaveScript(Machine& machine, Session& session, std::string_view name_field,
+                std::int16_t edited);
+Next LoadScript(Machine& machine, Session& session, std::string_view name_field,
+                std::int16_t edited);
+
+}  // namespace marquee

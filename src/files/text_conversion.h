@@ -1,0 +1,92 @@
+// Re-flowing a plain text file into 22-character script lines, as a load does with any
+// file that is not a script file: source line ends become spaces, a blank source line
+// ends a paragraph and leaves one blank line, lines break at the last space that fits,
+// and control characters and bytes above "~" are dropped.
+//
+// The converter is pure: bytes go in through Feed, lines come out through a
+// ConvertedLines, and the spinner, the line counter and the check for Esc are callbacks
+// (none for a batch conversion).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "editor/text_buffer.h"
+
+namespace marquee {
+
+// Where the lines go. Every index is stored at most once, in increasing order; indices
+// that are never stored stay blank. `text` has at most 22 characters.
+class ConvertedLines {
+ public:
+  virtual ~ConvertedLines() = default;
+  virtual void Store(std::int64_t index, std::string_view text) = 0;
+};
+
+// The dialog's view of a running conversion.
+class ConversionProgress {
+ public:
+  virtual ~ConversionProgress() = default;
+  // The counter: the next line to fill, counted from 1 at the first text line.
+  virtual void ShowCounter(std::int64_t value) = 0;
+  // The spinner at position 1..4.
+  virtual void ShowSpinner(int position) = 0;
+  // Reads a waiting key, if any; true when it was Esc.
+  virtual bool EscPressed() = 0;
+};
+
+class TextConverter {
+ public:
+  static constexpr std::int64_t kUnlimited = INT64_MAX - 2;
+
+  // Fills lines from FirstTextLine up to `last_line` (LastTextLine in the editor).
+  TextConverter(ConvertedLines& lines, std::int64_t last_line, ConversionProgress* progress);
+
+  // Converts the bytes in order. False once the conversion has stopped (Esc, or the last
+  // line filled): the caller feeds no more and calls Finish.
+  bool Feed(std::string_view bytes);
+  // The end of the conversion (end of file, Esc or a full buffer): the unfinished line
+  // is stored, untrimmed, when there is still a line for it.
+  void Finish();
+
+  bool stopped() const { return stopped_; }
+  // Index of the next line to fill.
+  std::int64_t next_line() const { return next_; }
+
+ private:
+  void Store(std::string_view text, bool trim);
+  void ShowCounter() {
+    if (progress_) progress_->ShowCounter(next_ - 10);
+  }
+
+  ConvertedLines& lines_;
+  ConversionProgress* progress_;
+  std::int64_t last_line_;
+  std::int64_t next_ = kFirstTextLine;
+  std::string pending_;
+  int history_[3] = {-1, -1, -1};
+  int spinner_ = 1;
+  bool stopped_ = false;
+  bool finished_ = false;
+};
+
+// Stores converted lines into the text buffer.
+class BufferLines final : public ConvertedLines {
+ public:
+  explicit BufferLines(TextBuffer& buffer) : buffer_(buffer) {}
+  void Store(std::int64_t index, std::string_view text) override;
+
+ private:
+  TextBuffer& buffer_;
+};
+
+// Converts the host file `path` and writes the result as a script file would hold it
+// (22 characters and CR LF a line, up to the last non-blank line) to `out`. The whole
+// file is converted, however long: a load keeps the first MaxTextLines lines of it.
+// Returns 0, or 1 with a message on `err` when the file cannot be read or `out` fails.
+int ConvertFileToStream(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
+
+}  // namespace marquee
