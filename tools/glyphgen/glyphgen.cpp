@@ -113,16 +113,16 @@ Font ParsePsf1(const std::string& name, const std::vector<std::uint8_t>& b) {
   font.name = name;
   const std::uint8_t mode = static_cast<std::uint8_t>(ReadLe(b, 2, 1));
   font.height = static_cast<int>(ReadLe(b, 3, 1));
-  if (font.height < 1 || font.height > 32) Fail(name + ": unusable glyph height");
+  if (font.height < 1 || font.height > 32) Fail("unusable glyph height");
   const std::size_t count = (mode & 0x01) ? 512 : 256;
   const std::size_t rows = static_cast<std::size_t>(font.height);
   std::size_t at = 4;
-  if (b.size() - at < count * rows) Fail(name + ": glyph data is cut short");
+  if (b.size() - at < count * rows) Fail("glyph data is cut short");
   for (std::size_t g = 0; g < count; ++g, at += rows) {
     font.glyphs.emplace_back(b.begin() + static_cast<std::ptrdiff_t>(at),
                              b.begin() + static_cast<std::ptrdiff_t>(at + rows));
   }
-  if ((mode & 0x06) == 0) Fail(name + ": no Unicode table");
+  if ((mode & 0x06) == 0) Fail("no Unicode table");
   for (std::size_t g = 0; g < count && b.size() - at >= 2; ++g) {
     bool in_sequence = false;
     while (b.size() - at >= 2) {
@@ -148,18 +148,18 @@ Font ParsePsf2(const std::string& name, const std::vector<std::uint8_t>& b) {
   const std::uint32_t glyph_size = ReadLe(b, 20, 4);
   const std::uint32_t height = ReadLe(b, 24, 4);
   const std::uint32_t width = ReadLe(b, 28, 4);
-  if (width < 1 || width > 8) Fail(name + ": glyphs are not 8 pixels wide");
-  if (height < 1 || height > 32 || glyph_size != height) Fail(name + ": unusable glyph size");
-  if (count < 1 || count > 65536) Fail(name + ": unusable glyph count");
-  if (header_size < 32 || header_size > b.size()) Fail(name + ": bad header size");
+  if (width < 1 || width > 8) Fail("glyphs are not 8 pixels wide");
+  if (height < 1 || height > 32 || glyph_size != height) Fail("unusable glyph size");
+  if (count < 1 || count > 65536) Fail("unusable glyph count");
+  if (header_size < 32 || header_size > b.size()) Fail("bad header size");
   font.height = static_cast<int>(height);
   std::size_t at = header_size;
-  if (b.size() - at < static_cast<std::size_t>(count) * glyph_size) Fail(name + ": glyph data is cut short");
+  if (b.size() - at < static_cast<std::size_t>(count) * glyph_size) Fail("glyph data is cut short");
   for (std::uint32_t g = 0; g < count; ++g, at += glyph_size) {
     font.glyphs.emplace_back(b.begin() + static_cast<std::ptrdiff_t>(at),
                              b.begin() + static_cast<std::ptrdiff_t>(at + glyph_size));
   }
-  if ((flags & 0x01) == 0) Fail(name + ": no Unicode table");
+  if ((flags & 0x01) == 0) Fail("no Unicode table");
   for (std::uint32_t g = 0; g < count && at < b.size(); ++g) {
     std::string chars;
     bool in_sequence = false;
@@ -214,7 +214,7 @@ Font ParseUnifontHex(const std::string& name, const std::vector<std::uint8_t>& b
     font.glyphs.push_back(std::move(rows));
     AddCodePoint(font, cp, font.glyphs.size() - 1);
   }
-  if (font.glyphs.empty()) Fail(name + ": no 8-pixel-wide glyphs");
+  if (font.glyphs.empty()) Fail("no 8-pixel-wide glyphs");
   return font;
 }
 
@@ -238,12 +238,16 @@ Font LoadFont(const std::string& path) {
   const std::vector<std::uint8_t> bytes = ReadFile(path);
   const std::string name = BaseName(path);
   Font font;
-  if (bytes.size() >= 2 && bytes[0] == 0x36 && bytes[1] == 0x04) {
-    font = ParsePsf1(name, bytes);
-  } else if (bytes.size() >= 4 && ReadLe(bytes, 0, 4) == 0x864AB572u) {
-    font = ParsePsf2(name, bytes);
-  } else {
-    font = ParseUnifontHex(name, bytes);
+  try {
+    if (bytes.size() >= 2 && bytes[0] == 0x36 && bytes[1] == 0x04) {
+      font = ParsePsf1(name, bytes);
+    } else if (bytes.size() >= 4 && ReadLe(bytes, 0, 4) == 0x864AB572u) {
+      font = ParsePsf2(name, bytes);
+    } else {
+      font = ParseUnifontHex(name, bytes);
+    }
+  } catch (const std::exception& e) {
+    Fail(path + ": " + e.what());
   }
   font.caps = FindCapBand(font);
   return font;
