@@ -117,7 +117,7 @@ TEST_F(KeyLoop, WithoutAMouseHeldButtonsAreNotAsked) {
 }
 
 TEST_F(KeyLoop, CodesOutsideTheTypedRangeAndControlCharactersChangeNothing) {
-  for (std::uint8_t code : {176, 178, 200, 255, 0, 1, 7, 9, 10, 26, 31}) {
+  for (int code : {176, 178, 200, 255, 0, 1, 7, 9, 10, 26, 31}) {
     host.Char(static_cast<char>(code));
   }
   host.Esc();
@@ -129,7 +129,7 @@ TEST_F(KeyLoop, CodesOutsideTheTypedRangeAndControlCharactersChangeNothing) {
 }
 
 TEST_F(KeyLoop, TypedCharactersFromBlankTo175AreTyped) {
-  for (std::uint8_t code : {32, 65, 127, 175}) {
+  for (int code : {32, 65, 127, 175}) {
     session.buffer[kFirst] = "";
     At(kFirst, 1);
     EXPECT_EQ(DispatchKey(machine, session, std::string(1, static_cast<char>(code))), Next::RefreshEditor);
