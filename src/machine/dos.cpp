@@ -181,6 +181,7 @@ void Dos::Configure(const std::vector<DriveMapping>& drives, const fs::path& hos
     if (!p.empty() && p != ".") parts.push_back(p.string());
   }
   current_dirs_[current_drive_] = parts;
+  FollowWorkingDirectory();
 }
 
 std::uint8_t Dos::DisketteTypesByte() const {

@@ -113,7 +113,8 @@ class Dos {
 
   // Maps the drives (C: is "/" unless given) and takes the current drive and directory
   // from the host working directory `host_cwd`: the drive whose directory is the
-  // longest prefix of it, and the rest of it as that drive's directory.
+  // longest prefix of it, and the rest of it as that drive's directory. The process's
+  // working directory moves there.
   void Configure(const std::vector<DriveMapping>& drives, const std::filesystem::path& host_cwd);
 
   // CMOS register 0x10 for this mapping: a mapped A: or B: is a 1.44 MB drive (type 4).

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "files/critical_error_trap.h"
+#include "files/dir_services.h"
+#include "files/string_services.h"
+#include "files_fixture.h"
+
+namespace marquee {
+namespace {
+
+using testing::FilesTest;
+
+class DirServicesTest : public FilesTest {
+ protected:
+  std::pair<int, int> Count(std::string_view spec, std::int16_t attribute) {
+    std::int16_t count = -1, error = -1;
+    CountEntries(machine, spec, attribute, count, error);
+    return {count, error};
+  }
+};
+
+TEST_F(DirServicesTest, FloppyTypesComeFromTheCmosByte) {
+  struct Case {
+    std::uint8_t byte;
+    int a;
+    int b;
+  };
+  for (const Case& c : {Case{0x40, 4, 0}, Case{0x43, 4, 3}, Case{0x48, 4, 0}, Case{0x00, 0, 0},
+                        Case{0xFF, 15, 7}}) {
+    machine.cmos.SetDisketteTypes(c.byte);
+    std::int16_t a = -1, b = -1;
+    ReadFloppyTypes(machine, a, b);
+    EXPECT_EQ(a, c.a) << int{c.byte};
+    EXPECT_EQ(b, c.b) << int{c.byte};
+  }
+}
+
+TEST_F(DirServicesTest, CountEntriesCountsPlainSubdirectoriesAndNormalFiles) {
+  tree.Dir("sub/plain");
+  tree.Dir("sub/.hidden");
+  tree.File("sub/a.t22");
+  tree.File("sub/b.txt");
+  tree.File("sub/.secret.t22");
+  tree.File("rootfile.txt");
+  MapTree("sub");
+  // "." and ".." and the one plain subdirectory; a hidden one is not plain.
+  EXPECT_EQ(Count("*.*", kPlainSubdirectories), std::make_pair(3, 0));
+  EXPECT_EQ(Count("*.*", kNormalFiles), std::make_pair(2, 0));
+  EXPECT_EQ(Count("*.T22", kNormalFiles), std::make_pair(1, 0));
+  EXPECT_EQ(Count("*.XYZ", kNormalFiles), std::make_pair(0, 0));  // no more files is no error
+  EXPECT_EQ(Count("D:\\*.*", kPlainSubdirectories), std::make_pair(1, 0));  // root: no dots
+  EXPECT_EQ(Count("NOPE\\*.*", kNormalFiles), std::make_pair(0, 3));
+  EXPECT_EQ(Count("Q:*.*", kNormalFiles), std::make_pair(0, 15));
+}
+
+TEST_F(DirServicesTest, RootWithoutSubdirectoriesCountsNone) {
+  tree.File("x.t22");
+  MapTree();
+  EXPECT_EQ(Count("*.*", kPlainSubdirectories), std::make_pair(0, 0));
+}
+
+TEST_F(DirServicesTest, EmptySpecificationGivesErrorTwoAndKeepsTheCallersTransferArea) {
+  MapTree();
+  FindData callers;
+  machine.dos.SetTransferArea(&callers);
+  EXPECT_EQ(Count("", kNormalFiles), std::make_pair(0, 2));
+  std::string slot = "untouched";
+  std::int16_t error = 0;
+  ReadEntryNames(machine, "", kNormalFiles, std::span<std::string>(&slot, 1), error);
+  EXPECT_EQ(error, 2);
+  EXPECT_EQ(slot, "untouched");
+  EXPECT_EQ(machine.dos.TransferArea(), &callers);
+  tree.File("a.txt");
+  EXPECT_EQ(Count("*.*", kNormalFiles), std::make_pair(1, 0));
+  EXPECT_EQ(machine.dos.TransferArea(), &callers);
+  EXPECT_EQ(machine.dos.CriticalErrorVector(), nullptr);
+}
+
+TEST_F(DirServicesTest, NameSlotsAreFilledToTwelveAndLongNamesKeptWhole) {
+  tree.File("ABCDEFGH.T22");
+  tree.File("abc");
+  tree.File("a much longer name.txt");
+  MapTree();
+  std::vector<std::string> slots(3);
+  std::int16_t error = -1;
+  ReadEntryNames(machine, "*.*", kNormalFiles, slots, error);
+  EXPECT_EQ(error, 0);
+  std::sort(slots.begin(), slots.end());
+  EXPECT_EQ(slots, (std::vector<std::string>{"A MUCH LONGER NAME.TXT", "ABC         ", "ABCDEFGH.T22"}));
+
+  // Never more slots than room for, however many entries there are.
+  std::vector<std::string> two(2);
+  ReadEntryNames(machine, "*.*", kNormalFiles, two, error);
+  EXPECT_EQ(error, 0);
+  EXPECT_FALSE(two[0].empty());
+  EXPECT_FALSE(two[1].empty());
+}
+
+TEST_F(DirServicesTest, CriticalErrorDuringASearchGivesCountZeroAndKeepsFilledSlots) {
+  tree.File("a.txt");
+  tree.File("b.txt");
+  tree.File("c.txt");
+  MapTree();
+  machine.dos.FailNext(DosOperation::FindNext, dos_error::kReadFault);
+  EXPECT_EQ(Count("*.*", kNormalFiles), std::make_pair(0, 30));
+  machine.dos.FailNext(DosOperation::FindNext, dos_error::kGeneralFailure, 1);
+  std::vector<std::string> slots(3);
+  std::int16_t error = 0;
+  ReadEntryNames(machine, "*.*", kNormalFiles, slots, error);
+  EXPECT_EQ(error, 31);
+  EXPECT_FALSE(slots[0].empty());
+  EXPECT_FALSE(slots[1].empty());
+  EXPECT_TRUE(slots[2].empty());
+  EXPECT_EQ(machine.dos.CriticalErrorVector(), nullptr);
+}
+
+TEST_F(DirServicesTest, TrapTurnsAnyCriticalErrorIntoNineteenPlusItsCodeAndRestoresTheVector) {
+  MapTree();
+  struct Outer : CriticalErrorHandler {
+    void OnCriticalError(std::uint8_t) override { ++calls; }
+    int calls = 0;
+  } outer;
+  machine.dos.SetCriticalErrorVector(&outer);
+  {
+    CriticalErrorTrap trap(machine.dos);
+    EXPECT_EQ(machine.dos.CriticalErrorVector(), &trap);
+    EXPECT_EQ(trap.Check(3), 3);  // no critical error: DOS's answer stands
+    trap.OnCriticalError(2);      // drive not ready
+    EXPECT_EQ(trap.Check(0), 21);
+    EXPECT_EQ(trap.Check(5), 21);
+  }
+  EXPECT_EQ(machine.dos.CriticalErrorVector(), &outer);
+  EXPECT_EQ(outer.calls, 0);
+  std::int16_t error = 0;
+  machine.dos.FailNext(DosOperation::ChangeDirectory, dos_error::kWriteProtected);
+  ChangeDirectory(machine, "\\", error);
+  EXPECT_EQ(error, 19);
+  EXPECT_EQ(outer.calls, 0);  // the trap took it
+  EXPECT_EQ(machine.dos.CriticalErrorVector(), &outer);
+}
+
+TEST_F(DirServicesTest, CheckDriveTellsWhichDrivesAnswer) {
+  tree.Dir("d");
+  tree.Dir("e");
+  MapTree("d", {{'E', tree / "e"}, {'R', tree / "not-inserted"}});
+  struct Case {
+    const char* drive;
+    int result;
+  };
+  for (const Case& c : {Case{"E:", 0}, Case{"e", 0}, Case{"E", 0}, Case{"", 0}, Case{"C:", 0},
+                        Case{"Q:", 3}, Case{"R:", 2}}) {
+    std::int16_t result = -1;
+    CheckDrive(machine, c.drive, result);
+    EXPECT_EQ(result, c.result) << c.drive;
+  }
+  std::int16_t result = -1;
+  machine.dos.FailNext(DosOperation::GetCurrentDirectory, dos_error::kGeneralFailure);
+  CheckDrive(machine, "E:", result);
+  EXPECT_EQ(result, 1);
+  machine.dos.FailNext(DosOperation::GetCurrentDirectory, dos_error::kAccessDenied);
+  CheckDrive(machine, "E:", result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(machine.dos.CriticalErrorVector(), nullptr);
+}
+
+TEST_F(DirServicesTest, ChangeDirectoryWithAnEmptyPathGivesTwoAndChangesNothing) {
+  tree.Dir("sub");
+  MapTree("sub");
+  std::int16_t error = 0;
+  ChangeDirectory(machine, "", error);
+  EXPECT_EQ(error, 2);
+  EXPECT_EQ(machine.dos.CurrentDriveAndDirectory(), "D:\\SUB");
+  ChangeDirectory(machine, std::string_view("\\\0SUB", 5), error);  // DOS stops at the NUL
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(machine.dos.CurrentDriveAndDirectory(), "D:\\");
+}
+
+TEST(Rinstr, FindsTheLastOccurrence) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+    int position;
+  };
+  for (const Case& c : {Case{"abcabc", "bc", 5}, Case{"abc", "x", 0}, Case{"ab", "abc", 0},
+                        Case{"a b c", " ", 4}, Case{"aaaa", "aa", 3}, Case{"", "a", 0},
+                        Case{"Hello world here", " ", 12}}) {
+    std::int16_t position = -1;
+    RINSTR(c.text, c.pattern, position);
+    EXPECT_EQ(position, c.position) << c.text << " / " << c.pattern;
+  }
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v, std::int16_t flag) {
+  SORTST(v, flag);
+  return v;
+}
+
+TEST(Sortst, SortsByCodeOrIgnoringCase) {
+  EXPECT_EQ(Sorted({"b", "B", "a"}, 1), (std::vector<std::string>{"B", "a", "b"}));
+  const auto folded = Sorted({"b", "B", "a"}, 0);
+  EXPECT_EQ(folded[0], "a");
+  EXPECT_EQ((std::set<std::string>{folded[1], folded[2]}), (std::set<std::string>{"b", "B"}));
+  EXPECT_EQ(Sorted({"abc", "ab", "a", ""}, 1), (std::vector<std::string>{"", "a", "ab", "abc"}));
+  // Codes above 127 sort after letters (character codes, not signed bytes).
+  EXPECT_EQ(Sorted({"\x82t", "zz", ".."}, 1), (std::vector<std::string>{"..", "zz", "\x82t"}));
+  EXPECT_EQ(Sorted({"..          ", "2ND         ", ".           ", "ALPHA       "}, 1),
+            (std::vector<std::string>{".           ", "..          ", "2ND         ", "ALPHA       "}));
+  EXPECT_EQ(Sorted({"same", "same", "same"}, 1), (std::vector<std::string>(3, "same")));
+  EXPECT_EQ(Sorted({"x"}, 1), (std::vector<std::string>{"x"}));
+  EXPECT_EQ(Sorted({}, 0), (std::vector<std::string>{}));
+}
+
+TEST(Sortst, AgreesWithTheLibrarySortOnLargeAndAwkwardInputs) {
+  std::mt19937 rng(22);
+  const std::size_t n = 32767;
+  std::vector<std::vector<std::string>> inputs;
+  std::vector<std::string> random_names(n), ascending(n), equal(n, "X"), few(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    random_names[i] = std::to_string(rng() % 100000) + (rng() % 2 ? "a" : "B");
+    ascending[i] = std::string(6 - std::to_string(i).size(), '0') + std::to_string(i);
+    few[i] = std::string(1, static_cast<char>('a' + rng() % 3));
+  }
+  std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+  // Ascending with the middle element largest: an input that makes naive pivots degrade.
+  std::vector<std::string> organ = ascending;
+  std::swap(organ[n / 2], organ.back());
+  for (const auto& input : {random_names, ascending, descending, equal, few, organ}) {
+    for (std::int16_t flag : {std::int16_t{1}, std::int16_t{0}}) {
+      auto mine = input;
+      SORTST(mine, flag);
+      auto expected = input;
+      if (flag) {
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(mine, expected);
+      } else {
+        auto upper = [](std::string s) {
+          for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+          return s;
+        };
+        EXPECT_TRUE(std::is_sorted(mine.begin(), mine.end(),
+                                   [&](const std::string& a, const std::string& b) { return upper(a) < upper(b); }));
+        std::sort(expected.begin(), expected.end());
+        auto check = mine;
+        std::sort(check.begin(), check.end());
+        EXPECT_EQ(check, expected);  // the same elements
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace marquee
