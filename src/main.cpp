@@ -41,7 +41,7 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session) 
   HeadlessHost host(std::move(script), dump_dir, base);
   machine.AttachHost(&host);
   try {
-    return RunProgram(machine, session, options.command_tail);
+    return RunProgram(machine, session, options.command_tail, std::cout);
   } catch (const RunEnded& end) {
     if (end.status() != 0) std::cerr << "marquee: " << end.what() << "\n";
     return end.status();
@@ -58,7 +58,7 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session) {
     return 2;
   }
   machine.AttachHost(host.get());
-  return RunProgram(machine, session, options.command_tail);
+  return RunProgram(machine, session, options.command_tail, std::cout);
 #else
   (void)options;
   (void)machine;
