@@ -24,7 +24,7 @@ constexpr int kLast = kLastTextLine;
 // Feeds one scripted key whenever the program polls an empty keyboard, and fails the
 // test (by throwing out of the screen) when the screen keeps reading after the script
 // has run out.
-class ScriptedHost : public HostPort {
+class KeyFeedHost : public HostPort {
  public:
   void OnPoll(Machine& machine, bool) override {
     if (!machine.keyboard.empty()) return;
@@ -91,7 +91,7 @@ class EditorTest : public ::testing::Test {
   std::uint8_t CharAt(int row, int col) const { return Cell(row, col, 0); }
   std::uint8_t AttrAt(int row, int col) const { return Cell(row, col, 1); }
 
-  ScriptedHost host;
+  KeyFeedHost host;
   Machine machine;
   Session session;
 
