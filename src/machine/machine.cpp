@@ -44,7 +44,10 @@ std::uint16_t Machine::MouseReset() { return mouse.ButtonCount(); }
 std::uint16_t Machine::MouseButtonStatus() {
   BeginPoll();
   const std::uint16_t status = mouse.ButtonStatus();
-  EndPoll(status != 0);
+  // A button held as it was at the last reading is no new input: a loop that waits for
+  // a held button to be released (or for the other to follow) must not spin the host.
+  EndPoll(status != 0 && status != last_button_status_);
+  last_button_status_ = status;
   return status;
 }
 

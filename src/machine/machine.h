@@ -81,6 +81,7 @@ class Machine {
   HostPort* host_ = nullptr;
   std::uint64_t activity_at_last_poll_ = 0;
   int idle_run_ = 0;
+  std::uint16_t last_button_status_ = 0;
 };
 
 }  // namespace marquee

@@ -27,11 +27,16 @@ struct OutOfTime : std::runtime_error {
   OutOfTime() : std::runtime_error("the display ran past the test's time limit") {}
 };
 
+struct Stuck : std::runtime_error {
+  Stuck() : std::runtime_error("the display polls on and on while no time passes") {}
+};
+
 // Virtual time: waits pass at once. Events run at the first poll at or after their time.
 class TimedHost : public HostPort {
  public:
   struct WaitRecord {
     Nanos deadline;
+    Nanos since_poll;  // from the last poll to the end of this wait
     int palette15;
     int palette0;
   };
@@ -56,11 +61,15 @@ class TimedHost : public HostPort {
       action(machine);
     }
     if (on_poll) on_poll(machine);
-    if (machine.clock.Now() > limit) throw OutOfTime();
+    const Nanos now = machine.clock.Now();
+    if (now > limit) throw OutOfTime();
+    polls_without_time_ = now == last_poll_time_ ? polls_without_time_ + 1 : 0;
+    if (polls_without_time_ > 100'000) throw Stuck();
+    last_poll_time_ = now;
   }
   void WaitUntil(Nanos deadline) override {
-    waits.push_back(
-        {deadline, machine_.video.PaletteEntry(15), machine_.video.PaletteEntry(0)});
+    waits.push_back({deadline, deadline - last_poll_time_, machine_.video.PaletteEntry(15),
+                     machine_.video.PaletteEntry(0)});
   }
   void PlayBeep() override { ++beeps; }
 
@@ -72,6 +81,8 @@ class TimedHost : public HostPort {
 
  private:
   Machine& machine_;
+  Nanos last_poll_time_ = 0;
+  long polls_without_time_ = 0;
   std::multimap<Nanos, std::function<void(Machine&)>> events_;
 };
 
