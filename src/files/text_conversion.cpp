@@ -130,7 +130,7 @@ class ScriptLineWriter final : public ConvertedLines {
   void Put(std::string_view text) {
     char line[LineText::kLength + 2];
     std::memset(line, ' ', LineText::kLength);
-    std::memcpy(line, text.data(), std::min(text.size(), LineText::kLength));
+    if (!text.empty()) std::memcpy(line, text.data(), std::min(text.size(), LineText::kLength));
     line[LineText::kLength] = '\r';
     line[LineText::kLength + 1] = '\n';
     out_.write(line, sizeof line);
