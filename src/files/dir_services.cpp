@@ -1,6 +1,7 @@
 #include "files/dir_services.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "files/critical_error_trap.h"
 
@@ -12,18 +13,19 @@ namespace {
 // the routine, and gives the caller's back on every way out.
 class OwnTransferArea {
  public:
-  explicit OwnTransferArea(Dos& dos) : dos_(dos), callers_(dos.TransferArea()) {
-    dos_.SetTransferArea(&own_);
+  explicit OwnTransferArea(Dos& dos)
+      : dos_(dos), callers_(dos.TransferArea()), own_(std::make_unique<FindData>()) {
+    dos_.SetTransferArea(own_.get());
   }
   ~OwnTransferArea() { dos_.SetTransferArea(callers_); }
   OwnTransferArea(const OwnTransferArea&) = delete;
   OwnTransferArea& operator=(const OwnTransferArea&) = delete;
-  const FindData& found() const { return own_; }
+  const FindData& found() const { return *own_; }
 
  private:
   Dos& dos_;
   FindData* callers_;
-  FindData own_;
+  std::unique_ptr<FindData> own_;  // on the heap: DOS holds its address meanwhile
 };
 
 struct SearchArguments {

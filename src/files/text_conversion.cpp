@@ -1,5 +1,6 @@
 #include "files/text_conversion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,7 +8,6 @@
 #include <ostream>
 #include <vector>
 
-#include "files/string_services.h"
 
 namespace marquee {
 
@@ -25,69 +25,68 @@ std::string_view TrimLeading(std::string_view s) {
 
 TextConverter::TextConverter(ConvertedLines& lines, std::int64_t last_line,
                              ConversionProgress* progress)
-    : lines_(lines), progress_(progress), last_line_(last_line) {
-  pending_.reserve(LineText::kLength);
-}
+    : lines_(lines), progress_(progress), last_line_(last_line) {}
 
 void TextConverter::Store(std::string_view text, bool trim) {
   if (trim) text = TrimLeading(text);
   lines_.Store(next_, text.substr(0, LineText::kLength));
 }
 
+bool TextConverter::Progress() {
+  progress_->ShowSpinner(spinner_);
+  if (spinner_ == 4) {
+    progress_->ShowCounter(next_ - 10);
+    spinner_ = 1;
+  } else {
+    ++spinner_;
+  }
+  return !progress_->EscPressed();
+}
+
 bool TextConverter::Feed(std::string_view bytes) {
   if (stopped_ || finished_) return false;
   for (const char byte : bytes) {
     int c = static_cast<unsigned char>(byte);
+    const bool blank_source_line = c == kCR && history_[0] == kCR && history_[1] == kLF;
     history_[0] = history_[1];
-    history_[1] = history_[2];
-    history_[2] = c;
-    bool show_counter_and_check = false;  // the way through step 8
-    if (history_[0] == kCR && history_[1] == kLF && history_[2] == kCR) {
-      // A blank source line: the paragraph ends and one blank line follows.
-      Store(pending_, true);
-      pending_.clear();
+    history_[1] = c;
+    bool step8 = false;
+    if (blank_source_line) {
+      // CR LF CR: the paragraph ends and one blank line follows.
+      Store(pending(), true);
+      pending_length_ = 0;
       next_ += 2;
-      show_counter_and_check = true;
+      step8 = true;
     } else {
       if (c == kCR) c = ' ';
+      // LF, other control characters (tabs included) and bytes above "~" are skipped.
       if (c >= ' ' && c <= '~') {
-        pending_.push_back(static_cast<char>(c));
-        if (pending_.size() >= LineText::kLength) {
-          std::int16_t p = 0;
-          RINSTR(pending_, " ", p);
-          if (p > 0) {
-            const auto cut = static_cast<std::size_t>(p);
-            Store(std::string_view(pending_).substr(0, cut), true);
-            pending_.erase(0, cut);
+        pending_[pending_length_++] = static_cast<char>(c);
+        if (pending_length_ == LineText::kLength) {
+          // The last space of the full line, as RINSTR(PendingLine, " ") finds it.
+          const std::size_t space = pending().rfind(' ');
+          if (space != std::string_view::npos) {
+            const std::size_t p = space + 1;
+            Store(pending().substr(0, p), true);
+            std::memmove(pending_, pending_ + p, pending_length_ - p);
+            pending_length_ -= p;
             ++next_;
           } else {
-            Store(pending_, true);
-            pending_.clear();
+            Store(pending(), true);
+            pending_length_ = 0;
             ++next_;
-            show_counter_and_check = true;
+            step8 = true;
           }
         }
       }
     }
-    if (show_counter_and_check) {
-      ShowCounter();
-      if (next_ > last_line_) {
-        stopped_ = true;
-        return false;
-      }
+    if (step8 && !CounterAndRoom()) {
+      stopped_ = true;
+      return false;
     }
-    if (progress_) {
-      progress_->ShowSpinner(spinner_);
-      if (spinner_ == 4) {
-        ShowCounter();
-        spinner_ = 1;
-      } else {
-        ++spinner_;
-      }
-      if (progress_->EscPressed()) {
-        stopped_ = true;
-        return false;
-      }
+    if (progress_ && !Progress()) {
+      stopped_ = true;
+      return false;
     }
     if (next_ > last_line_) {
       stopped_ = true;
@@ -101,8 +100,8 @@ void TextConverter::Finish() {
   if (finished_) return;
   finished_ = true;
   stopped_ = true;
-  if (next_ <= last_line_) Store(pending_, false);
-  pending_.clear();
+  if (next_ <= last_line_) Store(pending(), false);
+  pending_length_ = 0;
 }
 
 void BufferLines::Store(std::int64_t index, std::string_view text) {
@@ -124,19 +123,28 @@ class ScriptLineWriter final : public ConvertedLines {
     written_ = index;
   }
 
-  bool Flush() { return static_cast<bool>(out_.flush()); }
+  bool Flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+    return static_cast<bool>(out_.flush());
+  }
 
  private:
+  static constexpr std::size_t kFlushAt = 1 << 16;
+
   void Put(std::string_view text) {
-    char line[LineText::kLength + 2];
-    std::memset(line, ' ', LineText::kLength);
-    if (!text.empty()) std::memcpy(line, text.data(), std::min(text.size(), LineText::kLength));
-    line[LineText::kLength] = '\r';
-    line[LineText::kLength + 1] = '\n';
-    out_.write(line, sizeof line);
+    const std::size_t n = std::min(text.size(), LineText::kLength);
+    if (n > 0) buffer_.append(text.data(), n);
+    buffer_.append(LineText::kLength - n, ' ');
+    buffer_ += "\r\n";
+    if (buffer_.size() >= kFlushAt) {
+      out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+      buffer_.clear();
+    }
   }
 
   std::ostream& out_;
+  std::string buffer_;
   std::int64_t written_ = kFirstTextLine - 1;
 };
 

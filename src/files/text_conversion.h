@@ -58,16 +58,22 @@ class TextConverter {
 
  private:
   void Store(std::string_view text, bool trim);
-  void ShowCounter() {
+  // Step 8 of the loop: the counter, and the end once the last line is filled.
+  bool CounterAndRoom() {
     if (progress_) progress_->ShowCounter(next_ - 10);
+    return next_ <= last_line_;
   }
+  // Steps 9 and 10: the spinner, the counter every fourth byte, and the check for Esc.
+  bool Progress();
+  std::string_view pending() const { return {pending_, pending_length_}; }
 
   ConvertedLines& lines_;
   ConversionProgress* progress_;
   std::int64_t last_line_;
   std::int64_t next_ = kFirstTextLine;
-  std::string pending_;
-  int history_[3] = {-1, -1, -1};
+  char pending_[LineText::kLength] = {};
+  std::size_t pending_length_ = 0;
+  int history_[2] = {-1, -1};  // the two bytes before the current one
   int spinner_ = 1;
   bool stopped_ = false;
   bool finished_ = false;
