@@ -3,12 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
+#include <cstdint>
 
+#include "host/real_time.h"
 #include "host/render.h"
 #include "host/sdl/key_translation.h"
 #include "host/sdl/sdl_beeper.h"
+#include "host/sdl/screen_frames.h"
 #include "host/sdl/sdl_window.h"
 
 namespace marquee {
@@ -23,6 +24,12 @@ constexpr Nanos kPumpInterval = kMillisecond / 2;
 constexpr Nanos kPreciseSleep = kMillisecond;
 // Rendering inside a wait needs this much time to spare beyond its usual cost.
 constexpr Nanos kRenderMargin = kMillisecond / 5;
+// A yielding poll waits up to a millisecond for input. Once the program has been idle
+// this long it waits longer (input still wakes it at once): a host that wakes a
+// thousand times a second costs a few percent of a core on some machines.
+constexpr Nanos kLongIdle = 100 * kMillisecond;
+constexpr Nanos kLongIdleWait = 50 * kMillisecond;
+constexpr Nanos kForever = INT64_MAX / 4;
 constexpr Key kEscKey{27, 1};
 
 }  // namespace
@@ -33,7 +40,6 @@ class SdlHost::Impl {
       : machine_(machine),
         window_(std::move(window)),
         keys_([this](Key key) { machine_.PressKey(key); }),
-        origin_steady_(std::chrono::steady_clock::now()),
         origin_machine_(machine.clock.Now()),
         frame_period_(window_->FramePeriod()) {}
 
@@ -46,14 +52,8 @@ class SdlHost::Impl {
 
  private:
   // Real time on the machine's timeline.
-  Nanos RealNow() const {
-    return origin_machine_ + std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::steady_clock::now() - origin_steady_)
-                                 .count();
-  }
-  std::chrono::steady_clock::time_point SteadyAt(Nanos machine_time) const {
-    return origin_steady_ + std::chrono::nanoseconds(machine_time - origin_machine_);
-  }
+  Nanos RealNow() const { return origin_machine_ + real_.Now(); }
+  void SleepUntil(Nanos machine_time) const { real_.SleepUntil(machine_time - origin_machine_); }
 
   // Handles `first` (when given) and then every event that is waiting.
   void HandleEvents(const SDL_Event* first);
@@ -63,6 +63,10 @@ class SdlHost::Impl {
   // Waits up to `timeout_ms` for an event and handles what came.
   void WaitForEvents(int timeout_ms);
 
+  bool ScreenMayHaveChanged(Nanos now) const;
+  // When the next frame may need presenting if nothing else happens, looking no
+  // further ahead than `horizon`.
+  Nanos NextPresent(Nanos now, Nanos horizon) const;
   // Renders and presents when a frame is due and the screen may have changed. A render
   // is put off while it would not fit into `time_left` (the time until the program
   // must run again), unless the frame is overdue.
@@ -75,15 +79,13 @@ class SdlHost::Impl {
   std::unique_ptr<SdlBeeper> beeper_;
   KeyCombiner keys_;
 
-  std::chrono::steady_clock::time_point origin_steady_;
+  RealTime real_;          // its origin is the machine's time origin_machine_
   Nanos origin_machine_;
   Nanos last_pump_ = -kSecond;
+  bool yielding_ = false;  // the last poll yielded
+  Nanos idle_since_ = 0;   // start of the current run of yielding polls
 
-  Picture picture_;
-  Picture shown_;  // the picture in the texture
-  bool rendered_once_ = false;
-  std::uint64_t rendered_activity_ = 0;
-  bool rendered_blink_ = true;
+  ScreenFrames frames_;
   Nanos frame_period_;
   Nanos next_frame_ = 0;
   Nanos render_cost_ = kMillisecond;  // running estimate
@@ -137,7 +139,7 @@ void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       window_->DropTexture();
-      rendered_once_ = false;
+      frames_.Forget();
       break;
     default: break;
   }
@@ -160,33 +162,36 @@ void SdlHost::Impl::HandleWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+bool SdlHost::Impl::ScreenMayHaveChanged(Nanos now) const {
+  return frames_.MayHaveChanged(machine_, BlinkPhaseOn(now));
+}
+
+Nanos SdlHost::Impl::NextPresent(Nanos now, Nanos horizon) const {
+  if (ScreenMayHaveChanged(now) || window_->NeedsPresent()) return std::max(now, next_frame_);
+  if (!machine_.video.IsText()) return kForever;
+  // The next change of the blink phase, to the millisecond.
+  const bool phase = BlinkPhaseOn(now);
+  Nanos t = now;
+  while (t - now < horizon && BlinkPhaseOn(t) == phase) t += kMillisecond;
+  return std::max(t, next_frame_);
+}
+
 void SdlHost::Impl::MaybePresent(Nanos time_left) {
   const Nanos now = RealNow();
   if (now < next_frame_) return;
-  const bool blink = BlinkPhaseOn(now);
-  const bool changed = !rendered_once_ || machine_.activity.count() != rendered_activity_ ||
-                       (machine_.video.IsText() && blink != rendered_blink_);
+  const bool changed = ScreenMayHaveChanged(now);
   if (!changed && !window_->NeedsPresent()) return;
   const bool overdue = now >= next_frame_ + 2 * frame_period_;
   if (changed && time_left < render_cost_ + kRenderMargin && !overdue) return;
 
-  const auto start = std::chrono::steady_clock::now();
+  const Nanos start = real_.Now();
   if (changed) {
-    RenderScreen(machine_, RenderOptions{blink, true}, picture_);
-    rendered_once_ = true;
-    rendered_activity_ = machine_.activity.count();
-    rendered_blink_ = blink;
-    // Waits count as activity, so many renders find the screen as it was.
-    if (!window_->HasTexture() || picture_.width != shown_.width ||
-        picture_.height != shown_.height || picture_.pixels != shown_.pixels) {
-      window_->Upload(picture_);
-      std::swap(picture_, shown_);
-    }
+    // Waits count as activity, so many frames find the screen as it was.
+    const ScreenFrames::Frame frame = frames_.Take(machine_, BlinkPhaseOn(now));
+    if (frame.Changed()) window_->Upload(*frame.picture, frame.first_row, frame.end_row);
   }
   if (window_->NeedsPresent()) window_->Present();
-  const Nanos cost = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::steady_clock::now() - start)
-                         .count();
+  const Nanos cost = real_.Now() - start;
   if (changed) render_cost_ = (7 * render_cost_ + cost) / 8;
   next_frame_ = now + frame_period_;
 }
@@ -202,14 +207,22 @@ void SdlHost::Impl::Service() {
 
 void SdlHost::Impl::OnPoll(bool yield) {
   if (yield) {
-    // The program has nothing to do: rest until an event comes or a millisecond has
-    // passed, then let the timeline follow real time.
-    HandleEvents(nullptr);
-    MaybePresent(kSecond);
-    if (machine_.keyboard.empty()) WaitForEvents(1);
+    // The program has nothing to do: rest until an event comes or the wait is over,
+    // then let the timeline follow real time.
+    Nanos now = RealNow();
+    if (!yielding_) idle_since_ = now;
+    yielding_ = true;
+    MaybePresent(kForever);
+    if (machine_.keyboard.empty()) {
+      now = RealNow();
+      const Nanos longest = now - idle_since_ >= kLongIdle ? kLongIdleWait : kMillisecond;
+      const Nanos wait = std::clamp(NextPresent(now, longest) - now, kMillisecond, longest);
+      WaitForEvents(static_cast<int>(wait / kMillisecond));
+    }
     machine_.clock.CatchUp(RealNow());
   } else {
     // A busy poll answers at once; it presents only a frame that is overdue.
+    yielding_ = false;
     PumpIfDue(RealNow());
     MaybePresent(0);
     CatchUpIfLagging();
@@ -218,6 +231,7 @@ void SdlHost::Impl::OnPoll(bool yield) {
 }
 
 void SdlHost::Impl::WaitUntil(Nanos deadline) {
+  yielding_ = false;
   for (;;) {
     Nanos now = RealNow();
     PumpIfDue(now);
@@ -227,7 +241,7 @@ void SdlHost::Impl::WaitUntil(Nanos deadline) {
     if (left <= 0) break;
     if (left <= kPreciseSleep + kMillisecond) {
       // The last stretch: a timed sleep to the deadline itself (no spinning).
-      std::this_thread::sleep_until(SteadyAt(deadline));
+      SleepUntil(deadline);
       break;
     }
     // Sleep while events can wake us, leaving the last stretch to the precise sleep,
@@ -258,6 +272,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(Machine& machine, const SdlOptions& opt
   }
   auto impl = std::make_unique<Impl>(machine, std::move(window));
   impl->SetBeeper(SdlBeeper::Open());
+  // The program has no use for the pointer's position; motion must not wake waits.
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_StartTextInput();
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
 }

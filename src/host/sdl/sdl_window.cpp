@@ -47,9 +47,11 @@ void SdlWindow::DropTexture() {
   texture_w_ = texture_h_ = 0;
 }
 
-void SdlWindow::Upload(const Picture& picture) {
+void SdlWindow::Upload(const Picture& picture, int first_row, int end_row) {
   if (picture.width <= 0 || picture.height <= 0) return;
   if (!texture_ || texture_w_ != picture.width || texture_h_ != picture.height) {
+    first_row = 0;
+    end_row = picture.height;
     DropTexture();
     // RGB888 is 0x00RRGGBB in a 32-bit word, the picture's own format.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -59,7 +61,13 @@ void SdlWindow::Upload(const Picture& picture) {
     texture_w_ = picture.width;
     texture_h_ = picture.height;
   }
-  SDL_UpdateTexture(texture_, nullptr, picture.pixels.data(),
+  first_row = std::max(first_row, 0);
+  end_row = std::min(end_row, picture.height);
+  if (end_row <= first_row) return;
+  const SDL_Rect rows{0, first_row, picture.width, end_row - first_row};
+  SDL_UpdateTexture(texture_, &rows,
+                    picture.pixels.data() + static_cast<std::size_t>(first_row) *
+                                                static_cast<std::size_t>(picture.width),
                     picture.width * static_cast<int>(sizeof(std::uint32_t)));
   needs_present_ = true;
 }
@@ -80,7 +88,14 @@ void SdlWindow::Present() {
 
 void SdlWindow::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full) {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Without a window manager nothing would give the window its size back.
+    if (windowed_w_ > 0 && windowed_h_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+  } else {
+    SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   ShowPointer();
   needs_present_ = true;
 }

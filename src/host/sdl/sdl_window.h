@@ -23,8 +23,9 @@ class SdlWindow {
 
   Uint32 id() const { return SDL_GetWindowID(window_); }
 
-  // Copies the picture into the texture (made anew when the size changes).
-  void Upload(const Picture& picture);
+  // Copies rows [first_row, end_row) of the picture into the texture; all of it when
+  // the texture is made anew for a new size.
+  void Upload(const Picture& picture, int first_row, int end_row);
   // Shows the texture letterboxed at 4:3.
   void Present();
   // Something uncovered, resized or reset the window: it needs presenting again.
@@ -32,7 +33,6 @@ class SdlWindow {
   bool NeedsPresent() const { return needs_present_; }
   // The renderer lost its textures: the next frame must be uploaded again.
   void DropTexture();
-  bool HasTexture() const { return texture_ != nullptr; }
 
   void ToggleFullscreen();
   // The refresh period of the display the window is on (60 Hz when it is not known).
@@ -48,6 +48,8 @@ class SdlWindow {
   int texture_w_ = 0;
   int texture_h_ = 0;
   bool needs_present_ = true;
+  int windowed_w_ = 0;  // the size to go back to from fullscreen
+  int windowed_h_ = 0;
 };
 
 }  // namespace marquee

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# CPU used by marquee in its window while the program waits, measured under Xvfb from
+# /proc/PID/stat (user + system time of all its threads).
+#
+#   bench/idle_cpu.sh MARQUEE [SECONDS]
+#
+# The program is started in an empty directory, left to show its title and reach the
+# editor (SETTLE seconds, default 10), then measured for SECONDS (default 10). With
+# KEYS set (xdotool key names, e.g. KEYS="F3"), those keys are typed before measuring,
+# so the same script measures other states (the display scrolling, for one).
+set -u
+marquee=$(readlink -f "${1:?usage: idle_cpu.sh MARQUEE [SECONDS]}")
+seconds=${2:-10}
+settle=${SETTLE:-10}
+keys=${KEYS:-}
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" > /dev/null || { echo "idle_cpu: $tool is not installed" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
+  wait 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=
+for n in $(seq 140 199); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    DISPLAY=":$n" xdotool getdisplaygeometry > /dev/null 2>&1 && { display=":$n"; break; }
+    kill -0 "$xvfb_pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  [ -n "$display" ] && break
+  kill "$xvfb_pid" 2> /dev/null
+  xvfb_pid=
+done
+[ -n "$display" ] || { echo "idle_cpu: could not start Xvfb" >&2; exit 2; }
+export DISPLAY=$display
+
+mkdir -p "$work/run"
+( cd "$work/run" && exec "$marquee" --scale 1 > "$work/out.log" 2>&1 ) &
+app_pid=$!
+sleep "$settle"
+kill -0 "$app_pid" 2> /dev/null || { echo "idle_cpu: marquee ended early" >&2; cat "$work/out.log" >&2; exit 1; }
+if [ -n "$keys" ]; then
+  window=$(xdotool search --pid "$app_pid" 2> /dev/null | head -1)
+  [ -n "$window" ] && xdotool windowfocus --sync "$window"
+  # shellcheck disable=SC2086
+  xdotool key --delay 100 $keys
+  sleep 1
+fi
+
+ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+switches() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$app_pid/status"; }
+hz=$(getconf CLK_TCK)
+t0=$(ticks); s0=$(switches); start=$(date +%s.%N)
+sleep "$seconds"
+t1=$(ticks); s1=$(switches); end=$(date +%s.%N)
+awk -v t="$((t1 - t0))" -v hz="$hz" -v a="$start" -v b="$end" -v s="$((s1 - s0))" 'BEGIN {
+  wall = b - a
+  printf "cpu %.2f s in %.1f s of wall time: %.2f %% of one core; %.0f wake-ups a second\n",
+         t / hz, wall, 100 * t / hz / wall, s / wall
+}'

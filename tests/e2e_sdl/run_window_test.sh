@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The real window, end to end: runs SCRIPT headless for the expected dumps, then starts
+# marquee in a window on a private Xvfb display, types the same keys with xdotool stage
+# by stage, and compares a screenshot of the window with each dump (shot_compare). Also
+# checks that closing the window is answered like Esc (the program stays and asks), that
+# a letterboxed window shows the same picture, and that F11 never reaches the program.
+#
+#   run_window_test.sh MARQUEE SHOT_COMPARE X11_CLOSE_REQUEST SCRIPT
+#
+# Exit status 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing. On a
+# failure the screenshots stay in the folder it names.
+set -u
+marquee=$(readlink -f "$1")
+shot_compare=$(readlink -f "$2")
+close_request=$(readlink -f "$3")
+script=$(readlink -f "$4")
+
+for tool in Xvfb xdotool import; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool imagemagick)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+keep=0
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
+  wait 2> /dev/null
+  [ "$keep" -eq 0 ] && rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/window/log" ] && { echo "--- the window program's output:"; cat "$work/window/log"; }
+  keep=1
+  echo "screenshots and dumps kept in $work"
+  exit 1
+}
+
+# The expected screens, from the headless run of the same keys.
+mkdir -p "$work/headless" "$work/dumps" "$work/window"
+( cd "$work/headless" && "$marquee" --headless --script "$script" --dump-dir "$work/dumps" \
+    --drive "D=$work/headless" > "$work/headless.log" 2>&1 ) ||
+  { cat "$work/headless.log"; fail "the headless run failed"; }
+
+# A private X display.
+display=
+for n in $(seq 120 179); do
+  { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    DISPLAY=":$n" xdotool getdisplaygeometry > /dev/null 2>&1 && { display=":$n"; break; }
+    kill -0 "$xvfb_pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  [ -n "$display" ] && break
+  kill "$xvfb_pid" 2> /dev/null
+  xvfb_pid=
+done
+[ -n "$display" ] || fail "could not start Xvfb"
+export DISPLAY=$display
+
+( cd "$work/window" && exec "$marquee" --scale 1 --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
+app_pid=$!
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --pid "$app_pid" 2> /dev/null | head -1)
+  [ -n "$window" ] && break
+  kill -0 "$app_pid" 2> /dev/null || fail "marquee ended before its window appeared"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window appeared"
+xdotool windowfocus --sync "$window" 2> /dev/null || true
+
+# Waits until the window shows the dump NAME (the program draws at its own pace).
+expect_screen() {
+  local name=$1 seconds=${2:-15} deadline
+  deadline=$(($(date +%s) + seconds))
+  while :; do
+    if import -window "$window" -depth 8 "$work/shot.ppm" 2> "$work/import.log" &&
+       "$shot_compare" "$work/shot.ppm" "$work/dumps/$name" 2> "$work/compare.log"; then
+      echo "window shows $name"
+      return 0
+    fi
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      cp "$work/shot.ppm" "$work/failed-$name.ppm" 2> /dev/null
+      cat "$work/import.log" "$work/compare.log"
+      fail "the window did not show $name within $seconds s"
+    fi
+    kill -0 "$app_pid" 2> /dev/null || fail "marquee ended while the test waited for $name"
+    sleep 0.3
+  done
+}
+
+xdotool key Up  # ends the title, as in the script
+expect_screen start 30
+xdotool type --delay 80 "Hello World"
+xdotool key Return
+xdotool type --delay 80 "é(2)"
+expect_screen typed
+
+"$close_request" "$window" || fail "could not send the close request"
+expect_screen question
+kill -0 "$app_pid" 2> /dev/null || fail "closing the window ended the program"
+xdotool key Escape
+expect_screen again
+
+xdotool key F3
+expect_screen display
+# Wider than 4:3: the same picture between black bars.
+xdotool windowsize "$window" 960 480
+expect_screen display
+# F11 is the window's own: in and out of fullscreen, and the display must still be
+# waiting (had F11 reached the program, it would have started scrolling). Without a
+# window manager fullscreen itself cannot be seen, so only the way back is compared.
+xdotool key F11
+sleep 1
+xdotool key F11
+sleep 1
+expect_screen display 5
+
+kill "$app_pid"
+wait "$app_pid" 2> /dev/null
+app_pid=
+echo "passed"
