@@ -474,8 +474,8 @@ std::uint16_t Dos::Create(std::string_view path, std::uint16_t& handle) {
   bool exists = false;
   if (const auto err = ResolveFile(path, true, target, exists)) return Fail(err);
   if (exists) {
-    const std::uint8_t attr = AttributesOf(target, "");
-    if (attr & (dos_attr::kDirectory | dos_attr::kSystem | dos_attr::kReadOnly)) {
+    const std::uint8_t attr = AttributesOf(target, target.filename().string());
+    if (attr & (dos_attr::kDirectory | dos_attr::kSystem | dos_attr::kReadOnly | dos_attr::kHidden)) {
       return dos_error::kAccessDenied;
     }
     std::error_code ec;

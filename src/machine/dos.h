@@ -161,7 +161,8 @@ class Dos {
   // temporary file beside the target, and Commit puts it in the target's place in one
   // step (an existing file of that name, in whatever letter case, is replaced and keeps
   // its permissions). Closing a created file without Commit throws the bytes away and
-  // leaves any old file as it was. A read-only target or a directory is refused (5).
+  // leaves any old file as it was. A read-only, hidden or system target or a directory
+  // is refused (5).
   std::uint16_t Create(std::string_view path, std::uint16_t& handle);
   std::uint16_t Commit(std::uint16_t handle);
   std::uint16_t Open(std::string_view path, std::uint16_t& handle);

@@ -114,7 +114,9 @@ std::string ShownName(std::string_view host_name) {
 }
 
 std::optional<std::string> NewHostName(std::string_view dos_name) {
-  if (dos_name.empty() || dos_name == "." || dos_name == ".." || HasWildcards(dos_name)) {
+  // A DOS name never starts with "." (".T22" has no name part), so none is made here:
+  // on the host it would be a hidden file.
+  if (dos_name.empty() || dos_name[0] == '.' || HasWildcards(dos_name)) {
     return std::nullopt;
   }
   for (char c : dos_name) {

@@ -21,7 +21,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b);
 std::string ShownName(std::string_view host_name);
 
 // The host name for a new entry called `dos_name` (CP437), or nothing when DOS would
-// refuse such a name: empty, ".", "..", wildcards, control characters.
+// refuse such a name: empty, starting with "." (".T22", ".", ".."), wildcards, control
+// characters.
 std::optional<std::string> NewHostName(std::string_view dos_name);
 
 // DOS wildcard matching: the pattern and the name are split at their last "."; in each

@@ -52,6 +52,7 @@ TEST(ChosenName, SplitsAfterTheLastBackslashColonOrBlank) {
 
 class SaveTest : public FilesTest {
  protected:
+  void ClearScreen() { machine.video.ClearScreen(); }
   Next Save(std::string_view field, std::int16_t edited) {
     return SaveScript(machine, session, field, edited);
   }
@@ -184,9 +185,13 @@ TEST_F(SaveTest, AFailedSaveLeavesTheOldFileAndReportsTheDiskError) {
     EXPECT_GE(machine.clock.Now() - before, machine.clock.LinesToNanos(25 * 3001)) << c.what;
     EXPECT_EQ(session.BrowsePath, "D:\\");
   }
-  // A drive that does not exist.
-  EXPECT_EQ(Save("Q:NEW", 1), Next::StartEditor);
-  EXPECT_EQ(Screen(4, 11, 59), "               There has been a disk error.                ");
+  // A drive that does not exist, and a field erased to nothing (".T22" has no name).
+  for (const char* typed : {"Q:NEW", ""}) {
+    ClearScreen();
+    EXPECT_EQ(Save(typed, 1), Next::StartEditor) << typed;
+    EXPECT_EQ(Screen(4, 11, 59), "               There has been a disk error.                ") << typed;
+  }
+  EXPECT_EQ(tree.CountEntries(), 1);
 }
 
 TEST_F(SaveTest, AReadOnlyFileIsNotReplaced) {

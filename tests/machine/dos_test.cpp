@@ -229,6 +229,7 @@ TEST(DosNames, NamesCp437CannotShowShowQuestionMarks) {
   EXPECT_EQ(dos_names::ShownName("a\\b:c\x01"), "a?b?c?");
   EXPECT_FALSE(dos_names::NewHostName("A*.T22"));
   EXPECT_FALSE(dos_names::NewHostName(".."));
+  EXPECT_FALSE(dos_names::NewHostName(".T22"));
   EXPECT_FALSE(dos_names::NewHostName(""));
   EXPECT_EQ(dos_names::NewHostName("NEW.T22"), "NEW.T22");
 }
@@ -295,6 +296,7 @@ TEST_F(DosTest, FilesAndDirectoriesThatCannotBeUsedGiveDosErrors) {
   const auto ro = tree.File("ro.t22", "r");
   fs::permissions(ro, fs::perms::owner_read);
   ASSERT_EQ(::mkfifo((tree / "pipe").c_str(), 0600), 0);
+  tree.File(".secret", "s");
   MapTree();
   std::uint16_t h = 0;
   struct Case {
@@ -311,6 +313,8 @@ TEST_F(DosTest, FilesAndDirectoriesThatCannotBeUsedGiveDosErrors) {
       {"open empty name", dos.Open("", h), dos_error::kFileNotFound},
       {"create over read-only", dos.Create("RO.T22", h), dos_error::kAccessDenied},
       {"create over a directory", dos.Create("FOLDER", h), dos_error::kAccessDenied},
+      {"create without a name part", dos.Create(".T22", h), dos_error::kPathNotFound},
+      {"create over a hidden file", dos.Create(".SECRET", h), dos_error::kAccessDenied},
       {"create with wildcards", dos.Create("A*.T22", h), dos_error::kPathNotFound},
       {"create in missing dir", dos.Create("NODIR\\A.T22", h), dos_error::kPathNotFound},
       {"read bad handle", [&] { std::size_t n; char b[1]; return dos.Read(99, b, n); }(),
@@ -320,6 +324,8 @@ TEST_F(DosTest, FilesAndDirectoriesThatCannotBeUsedGiveDosErrors) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
   EXPECT_EQ(dos.OpenFileCount(), 0);
   EXPECT_EQ(tree.Read("ro.t22"), "r");
+  EXPECT_EQ(tree.Read(".secret"), "s");
+  EXPECT_EQ(tree.CountEntries(), 4);
 }
 
 TEST(DosErrors, HostErrorsBecomeDosCodes) {
