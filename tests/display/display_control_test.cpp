@@ -60,6 +60,19 @@ TEST(StartDisplay, AFontThatCannotBeReadBeepsAndReturnsToTheEditor) {
   }
 }
 
+// A class the adapter cannot show (start-up never leaves one) is answered like a font
+// that cannot be read.
+TEST(StartDisplay, AScreenTheAdapterLacksBeepsAndReturnsToTheEditor) {
+  DisplayRig rig(AdapterKind::Cga);
+  rig.Script(10);
+  rig.session.startup.VideoClass = kVideoClassVga;
+  rig.session.editor.CurrentLine = kLastTextLine;
+  EXPECT_EQ(RunDisplay(rig), Next::DrawEditorScreen);
+  EXPECT_EQ(rig.host.beeps, 1);
+  EXPECT_TRUE(rig.machine.video.IsText());
+  EXPECT_EQ(rig.session.editor.CurrentLine, kLastTextLine);
+}
+
 // Esc while line 40 is coming in at the bottom hands the editor line 39; the key that
 // gave the go, Esc here, did nothing else.
 TEST(StartDisplay, EscHandsBackTheLineAboveTheOneComingIn) {

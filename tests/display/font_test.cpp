@@ -51,6 +51,35 @@ TEST(ParseFont, HeaderLengthAndDataRules) {
   }
 }
 
+// Hostile files: any bytes at all give a clear status, the table holds exactly the
+// bytes the status says were taken, and nothing is read or written outside.
+TEST(ParseFont, RandomFilesGiveAConsistentStatus) {
+  std::mt19937 rng(22);
+  for (int run = 0; run < 400; ++run) {
+    std::vector<std::uint8_t> bytes(rng() % 7000);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+    if (!bytes.empty() && run % 2 == 0) bytes[0] = kFontMarker;
+    FontTables font;
+    const FontStatus status = ParseFont(bytes, font);
+    if (bytes.size() < 7) {
+      ASSERT_EQ(status, FontStatus::ShortHeader);
+      continue;
+    }
+    if (bytes[0] != kFontMarker) {
+      ASSERT_EQ(status, FontStatus::BadMarker);
+      continue;
+    }
+    const std::size_t length = std::min<std::size_t>(bytes[5] | (bytes[6] << 8), kFontDataBytes);
+    ASSERT_EQ(status, bytes.size() - 7 >= length ? FontStatus::Loaded : FontStatus::ShortData);
+    const std::size_t taken = std::min(length, bytes.size() - 7);
+    for (std::size_t i = 0; i < kFontDataBytes; ++i) {
+      const std::uint16_t word = font.FontGlyphs[i / 2];
+      const auto byte = static_cast<std::uint8_t>(i % 2 == 0 ? word & 0xFF : word >> 8);
+      ASSERT_EQ(byte, i < taken ? bytes[7 + i] : 0) << "run " << run << " byte " << i;
+    }
+  }
+}
+
 TEST(ParseFont, OddLengthFillsTheLowByteOfTheLastWord) {
   FontTables font;
   ASSERT_EQ(ParseFont(FontFileBytes(3, 6270), font), FontStatus::Loaded);
@@ -170,6 +199,27 @@ TEST(DrawGlyphRow, LeavesClearBitsUntouchedAndKeepsThePlanesEqual) {
   for (int p = 1; p < 4; ++p) {
     for (std::size_t i = 0; i < 40; ++i) {
       ASSERT_EQ(machine.memory.Plane(p)[4000 + i], machine.memory.Plane(0)[4000 + i]);
+    }
+  }
+}
+
+TEST(DrawGlyphRow, EveryCharacterCodeDrawsItsGlyphOrNothing) {
+  // Every glyph a full run but the space, so the blanks after the first character
+  // draw nothing.
+  FontTables font;
+  for (std::size_t w = 0; w < kFontWords; ++w) font.FontGlyphs[w] = w % 95 == 0 ? 0 : 0xFFFC;
+  Machine machine{MachineConfig{}};
+  ASSERT_TRUE(machine.video.SetMode(mode::kEga16Color));
+  for (int code = 0; code < 256; ++code) {
+    LineText line;
+    line.Set(1, static_cast<char>(code));
+    PrepareLineGlyphs(line, font);
+    machine.video.ClearScreen();
+    DrawGlyphRow(machine.memory, DisplayScreen::Colour16, font, 16, 10);
+    const bool has_glyph = code >= 33 && code <= 126;
+    for (int x = 0; x < 320; ++x) {
+      ASSERT_EQ(machine.video.Pixel(x, 10), has_glyph && x >= 5 && x < 19 ? 15 : 0)
+          << "code " << code << " x " << x;
     }
   }
 }
