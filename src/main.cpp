@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "files/text_conversion.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
 #include "host/options.h"
@@ -38,7 +39,7 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session) 
   std::error_code ec;
   const auto base = std::filesystem::current_path(ec);
   const auto dump_dir = std::filesystem::absolute(options.dump_dir.empty() ? "." : options.dump_dir, ec);
-  HeadlessHost host(std::move(script), dump_dir, base);
+  HeadlessHost host(machine, std::move(script), dump_dir, base);
   machine.AttachHost(&host);
   try {
     return RunProgram(machine, session, options.command_tail, std::cout);
@@ -87,9 +88,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (!options->convert.empty()) return ConvertFileToStream(options->convert, std::cout, std::cerr);
+
   auto machine = std::make_unique<Machine>(MachineConfig{options->adapter, options->mouse});
   std::error_code ec;
   machine->dos.Configure(options->drives, std::filesystem::current_path(ec));
+  machine->cmos.SetDisketteTypes(machine->dos.DisketteTypesByte());
 
   auto session = std::make_unique<Session>();
   session->FontFallbackDirs = {MARQUEE_DATA_DIR_PATH, ExecutableDir()};

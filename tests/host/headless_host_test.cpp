@@ -54,7 +54,7 @@ class HeadlessHostTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessHostTest, KeysArriveOnePaceApartAndWaitLengthensTheGap) {
-  HeadlessHost host(Parse("type ab\nwait 200\nkey Esc\npace 10\nkey F2\n"), dir, dir);
+  HeadlessHost host(m, Parse("type ab\nwait 200\nkey Esc\npace 10\nkey F2\n"), dir, dir);
   m.AttachHost(&host);
   std::vector<std::pair<Key, Nanos>> keys;
   EXPECT_EQ(ReadKeysUntilEnd(m, keys), 0);
@@ -69,7 +69,7 @@ TEST_F(HeadlessHostTest, KeysArriveOnePaceApartAndWaitLengthensTheGap) {
 }
 
 TEST_F(HeadlessHostTest, BurstFillsTheBufferAndDropsTheRestWithBeeps) {
-  HeadlessHost host(Parse("burst 0123456789abcdefghij\nbeeps 5\n"), dir, dir);
+  HeadlessHost host(m, Parse("burst 0123456789abcdefghij\nbeeps 5\n"), dir, dir);
   m.AttachHost(&host);
   std::vector<std::pair<Key, Nanos>> keys;
   EXPECT_EQ(ReadKeysUntilEnd(m, keys), 0);
@@ -78,7 +78,7 @@ TEST_F(HeadlessHostTest, BurstFillsTheBufferAndDropsTheRestWithBeeps) {
 }
 
 TEST_F(HeadlessHostTest, FailedChecksEndTheRunWithTheirLine) {
-  HeadlessHost host(Parse("key a\nbeeps 1\n"), dir, dir);
+  HeadlessHost host(m, Parse("key a\nbeeps 1\n"), dir, dir);
   m.AttachHost(&host);
   try {
     for (;;) m.ReadKey();
@@ -90,20 +90,20 @@ TEST_F(HeadlessHostTest, FailedChecksEndTheRunWithTheirLine) {
 
 TEST_F(HeadlessHostTest, ExpectFileChecksExistenceAndBytes) {
   std::ofstream(dir / "SETUP.DAT", std::ios::binary) << " 0 ";
-  HeadlessHost ok(Parse("expect-file SETUP.DAT 20 30 20\nexpect-file SETUP.DAT\n"), dir, dir);
+  HeadlessHost ok(m, Parse("expect-file SETUP.DAT 20 30 20\nexpect-file SETUP.DAT\n"), dir, dir);
   m.AttachHost(&ok);
   std::vector<std::pair<Key, Nanos>> keys;
   EXPECT_EQ(ReadKeysUntilEnd(m, keys), 0);
-  HeadlessHost bad(Parse("expect-file SETUP.DAT 20\n"), dir, dir);
+  HeadlessHost bad(m, Parse("expect-file SETUP.DAT 20\n"), dir, dir);
   m.AttachHost(&bad);
   EXPECT_EQ(ReadKeysUntilEnd(m, keys), kScriptCheckFailed);
-  HeadlessHost missing(Parse("expect-file NOPE.DAT\n"), dir, dir);
+  HeadlessHost missing(m, Parse("expect-file NOPE.DAT\n"), dir, dir);
   m.AttachHost(&missing);
   EXPECT_EQ(ReadKeysUntilEnd(m, keys), kScriptCheckFailed);
 }
 
 TEST_F(HeadlessHostTest, DumpReadsBackWhatFastPrintWrote) {
-  HeadlessHost host(Parse("dump screen\n"), dir, dir);
+  HeadlessHost host(m, Parse("dump screen\n"), dir, dir);
   m.AttachHost(&host);
   const std::string text = std::string("Caf") + static_cast<char>(130) + " " +
                            static_cast<char>(201) + static_cast<char>(205) + static_cast<char>(187);
@@ -134,7 +134,7 @@ TEST_F(HeadlessHostTest, DumpReadsBackWhatFastPrintWrote) {
 }
 
 TEST_F(HeadlessHostTest, GraphicsDumpIsABinaryPpmInPaletteColours) {
-  HeadlessHost host(Parse("dump gfx\n"), dir, dir);
+  HeadlessHost host(m, Parse("dump gfx\n"), dir, dir);
   m.AttachHost(&host);
   ASSERT_TRUE(m.video.SetMode(mode::kEga16Color));
   m.video.SetPaletteEntry(15, 14);
@@ -147,6 +147,34 @@ TEST_F(HeadlessHostTest, GraphicsDumpIsABinaryPpmInPaletteColours) {
   EXPECT_EQ(ppm.substr(0, header.size()), header);
   EXPECT_EQ(ppm.substr(header.size(), 6), std::string("\0\0\0\xFF\xFF\x55", 6));
   EXPECT_EQ(ReadFile(dir / "gfx.cursor").empty(), false);
+}
+
+}  // namespace
+}  // namespace marquee
+
+namespace marquee {
+namespace {
+
+TEST(HeadlessHostWaits, DumpsFallingDueInsideALongWaitShowTheScreenOfThatWait) {
+  Machine m{MachineConfig{}};
+  const auto dir = std::filesystem::temp_directory_path() / "marquee-headless-wait-dump";
+  std::filesystem::create_directories(dir);
+  HeadlessHost host(m, Parse("wait 500\ndump during\nkey a\n"), dir, dir);
+  m.AttachHost(&host);
+  FastPrint(m, "half-made picture    ", 4, 11, 12, 0, 1);
+  // Short waits in a row (a scroll step's) carry out nothing even when a dump is due.
+  for (int i = 0; i < 40; ++i) m.clock.WaitLines(25 * 41);
+  FastPrint(m, "shown during the wait", 4, 11, 12, 0, 1);
+  m.clock.WaitLines(25 * 3001);  // about 2.4 s without a poll
+  FastPrint(m, "after the wait       ", 4, 11, 12, 0, 1);
+  try {
+    for (;;) m.ReadKey();
+  } catch (const RunEnded& end) {
+    EXPECT_EQ(end.status(), 0);
+  }
+  const std::string txt = ReadFile(dir / "during.txt");
+  EXPECT_NE(txt.find("shown during the wait"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

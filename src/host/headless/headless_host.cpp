@@ -1,5 +1,6 @@
 #include "host/headless/headless_host.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -7,9 +8,10 @@
 
 namespace marquee {
 
-HeadlessHost::HeadlessHost(Script script, std::filesystem::path dump_dir,
+HeadlessHost::HeadlessHost(Machine& machine, Script script, std::filesystem::path dump_dir,
                            std::filesystem::path base_dir)
-    : script_(std::move(script)), dump_dir_(std::move(dump_dir)), base_dir_(std::move(base_dir)) {}
+    : machine_(machine),
+      script_(std::move(script)), dump_dir_(std::move(dump_dir)), base_dir_(std::move(base_dir)) {}
 
 void HeadlessHost::Fail(const ScriptCommand& command, const std::string& what) const {
   throw RunEnded(kScriptCheckFailed, script_.file + ":" + std::to_string(command.line) + ": " + what);
@@ -31,6 +33,28 @@ void HeadlessHost::OnPoll(Machine& machine, bool yield) {
   last_poll_time_ = machine.clock.Now();
 
   if (!machine.keyboard.empty()) return;
+  if (!ReachNextAction()) throw RunEnded(0, "");
+  if (machine.clock.Now() < NextDue()) return;
+  CarryOut(machine, script_.commands[next_]);
+  last_command_ = machine.clock.Now();
+  extra_ = 0;
+}
+
+void HeadlessHost::WaitUntil(Nanos deadline) {
+  const Nanos start = std::max(last_poll_time_, last_deadline_);
+  last_deadline_ = deadline;
+  if (deadline - start < kLongWait) return;
+  if (!machine_.keyboard.empty() || key_index_ != 0 || !ReachNextAction()) return;
+  const ScriptCommand& command = script_.commands[next_];
+  using K = ScriptCommand::Kind;
+  if (command.kind != K::Dump && command.kind != K::Beeps && command.kind != K::ExpectFile) return;
+  if (deadline < NextDue()) return;
+  CarryOut(machine_, command);
+  last_command_ = std::max(NextDue(), start);
+  extra_ = 0;
+}
+
+bool HeadlessHost::ReachNextAction() {
   while (next_ < script_.commands.size()) {
     const ScriptCommand& c = script_.commands[next_];
     if (c.kind == ScriptCommand::Kind::Wait) {
@@ -38,16 +62,11 @@ void HeadlessHost::OnPoll(Machine& machine, bool yield) {
     } else if (c.kind == ScriptCommand::Kind::Pace) {
       pace_ = c.number * kMillisecond;
     } else {
-      break;
+      return true;
     }
     ++next_;
   }
-  if (next_ == script_.commands.size()) throw RunEnded(0, "");
-  if (machine.clock.Now() < last_command_ + pace_ + extra_) return;
-  const ScriptCommand& command = script_.commands[next_];
-  CarryOut(machine, command);
-  last_command_ = machine.clock.Now();
-  extra_ = 0;
+  return false;
 }
 
 void HeadlessHost::CarryOut(Machine& machine, const ScriptCommand& command) {

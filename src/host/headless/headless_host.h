@@ -1,7 +1,11 @@
 // The headless front-end: virtual time and input from a script. Each script command is
 // carried out at a poll of the keyboard or mouse at which the keyboard buffer is empty
 // and at least the pace has passed since the previous command, so keys arrive the way
-// a person types them and the program has drawn its screen before a dump.
+// a person types them and the program has drawn its screen before a dump. Commands that
+// give no input (dump, beeps, expect-file) are also carried out when they fall due
+// inside a single wait of a second or more, so that a screen shown during a long wait
+// without polls (the disk error report) can be dumped; shorter waits, such as those
+// between the block moves of a scroll step, never show a half-made picture.
 #pragma once
 
 #include <filesystem>
@@ -28,16 +32,23 @@ constexpr int kScriptCheckFailed = 3;
 class HeadlessHost : public HostPort {
  public:
   // Dumps go to `dump_dir`; expect-file paths are relative to `base_dir`.
-  HeadlessHost(Script script, std::filesystem::path dump_dir, std::filesystem::path base_dir);
+  HeadlessHost(Machine& machine, Script script, std::filesystem::path dump_dir,
+               std::filesystem::path base_dir);
 
   void OnPoll(Machine& machine, bool yield) override;
-  void WaitUntil(Nanos) override {}
+  void WaitUntil(Nanos deadline) override;
+
+  static constexpr Nanos kLongWait = kSecond;
   void PlayBeep() override {}
 
  private:
+  // Takes in the wait and pace commands that come next; false at the end of the script.
+  bool ReachNextAction();
+  Nanos NextDue() const { return last_command_ + pace_ + extra_; }
   void CarryOut(Machine& machine, const ScriptCommand& command);
   [[noreturn]] void Fail(const ScriptCommand& command, const std::string& what) const;
 
+  Machine& machine_;
   Script script_;
   std::filesystem::path dump_dir_;
   std::filesystem::path base_dir_;
@@ -46,6 +57,9 @@ class HeadlessHost : public HostPort {
   Nanos pace_ = 50 * kMillisecond;
   Nanos extra_ = 0;
   Nanos last_command_ = 0;
+  // Machine time only moves in waits and polls, so a wait starts where the last one
+  // of them left the clock.
+  Nanos last_deadline_ = 0;
   // Guards against a loop that polls forever without letting time pass.
   Nanos last_poll_time_ = -1;
   long polls_without_time_ = 0;
