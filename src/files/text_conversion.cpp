@@ -46,52 +46,62 @@ bool TextConverter::Progress() {
 bool TextConverter::Feed(std::string_view bytes) {
   if (stopped_ || finished_) return false;
   for (const char byte : bytes) {
-    int c = static_cast<unsigned char>(byte);
-    const bool blank_source_line = c == kCR && history_[0] == kCR && history_[1] == kLF;
-    history_[0] = history_[1];
-    history_[1] = c;
-    bool step8 = false;
-    if (blank_source_line) {
-      // CR LF CR: the paragraph ends and one blank line follows.
-      Store(pending(), true);
-      pending_length_ = 0;
-      next_ += 2;
-      step8 = true;
-    } else {
-      if (c == kCR) c = ' ';
-      // LF, other control characters (tabs included) and bytes above "~" are skipped.
-      if (c >= ' ' && c <= '~') {
-        pending_[pending_length_++] = static_cast<char>(c);
-        if (pending_length_ == LineText::kLength) {
-          // The last space of the full line, as RINSTR(PendingLine, " ") finds it.
-          const std::size_t space = pending().rfind(' ');
-          if (space != std::string_view::npos) {
-            const std::size_t p = space + 1;
-            Store(pending().substr(0, p), true);
-            std::memmove(pending_, pending_ + p, pending_length_ - p);
-            pending_length_ -= p;
-            ++next_;
-          } else {
-            Store(pending(), true);
-            pending_length_ = 0;
-            ++next_;
-            step8 = true;
-          }
+    const int c = static_cast<unsigned char>(byte);
+    // A line feed without a carriage return before it is a line end of a host text
+    // file; it counts as CR LF, so that such files keep their spaces and paragraphs
+    // (read as they stand, lone LFs would run the words of two lines together).
+    if (c == kLF && last_byte_ != kCR && !Step(kCR)) return false;
+    last_byte_ = c;
+    if (!Step(c)) return false;
+  }
+  return true;
+}
+
+bool TextConverter::Step(int c) {
+  const bool blank_source_line = c == kCR && history_[0] == kCR && history_[1] == kLF;
+  history_[0] = history_[1];
+  history_[1] = c;
+  bool step8 = false;
+  if (blank_source_line) {
+    // CR LF CR: the paragraph ends and one blank line follows.
+    Store(pending(), true);
+    pending_length_ = 0;
+    next_ += 2;
+    step8 = true;
+  } else {
+    if (c == kCR) c = ' ';
+    // LF, other control characters (tabs included) and bytes above "~" are skipped.
+    if (c >= ' ' && c <= '~') {
+      pending_[pending_length_++] = static_cast<char>(c);
+      if (pending_length_ == LineText::kLength) {
+        // The last space of the full line, as RINSTR(PendingLine, " ") finds it.
+        const std::size_t space = pending().rfind(' ');
+        if (space != std::string_view::npos) {
+          const std::size_t p = space + 1;
+          Store(pending().substr(0, p), true);
+          std::memmove(pending_, pending_ + p, pending_length_ - p);
+          pending_length_ -= p;
+          ++next_;
+        } else {
+          Store(pending(), true);
+          pending_length_ = 0;
+          ++next_;
+          step8 = true;
         }
       }
     }
-    if (step8 && !CounterAndRoom()) {
-      stopped_ = true;
-      return false;
-    }
-    if (progress_ && !Progress()) {
-      stopped_ = true;
-      return false;
-    }
-    if (next_ > last_line_) {
-      stopped_ = true;
-      return false;
-    }
+  }
+  if (step8 && !CounterAndRoom()) {
+    stopped_ = true;
+    return false;
+  }
+  if (progress_ && !Progress()) {
+    stopped_ = true;
+    return false;
+  }
+  if (next_ > last_line_) {
+    stopped_ = true;
+    return false;
   }
   return true;
 }

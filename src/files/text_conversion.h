@@ -1,5 +1,6 @@
 // Re-flowing a plain text file into 22-character script lines, as a load does with any
-// file that is not a script file: source line ends become spaces, a blank source line
+// file that is not a script file: source line ends (CR LF, or a lone LF as host text
+// files end their lines) become spaces, a blank source line
 // ends a paragraph and leaves one blank line, lines break at the last space that fits,
 // and control characters and bytes above "~" are dropped.
 //
@@ -57,6 +58,8 @@ class TextConverter {
   std::int64_t next_line() const { return next_; }
 
  private:
+  // One byte of the loop; false once the conversion has stopped.
+  bool Step(int c);
   void Store(std::string_view text, bool trim);
   // Step 8 of the loop: the counter, and the end once the last line is filled.
   bool CounterAndRoom() {
@@ -74,6 +77,7 @@ class TextConverter {
   char pending_[LineText::kLength] = {};
   std::size_t pending_length_ = 0;
   int history_[2] = {-1, -1};  // the two bytes before the current one
+  int last_byte_ = -1;         // the last byte fed, before line ends are made CR LF
   int spinner_ = 1;
   bool stopped_ = false;
   bool finished_ = false;
