@@ -22,13 +22,6 @@ constexpr std::int16_t kNoWait = 1;
 constexpr int kDelayStep = 5;
 constexpr int kDelayMax = 500;
 
-struct TextRecord {
-  std::int16_t row;
-  std::int16_t column;
-  std::int16_t attribute;
-  std::string_view text;
-};
-
 // The help texts of the box; each entry's name is drawn again over its line in cyan.
 constexpr std::array<TextRecord, 16> kFixedTexts = {{
     {9, 25, 14, "To make a change, press one of"},
@@ -77,7 +70,7 @@ void DrawBox(Machine& machine) {
   Print(machine, "\xCC" + bar + "\xB9", 8, 24, 15);
   Print(machine, "\xCC" + bar + "\xB9", 12, 24, 15);
   Print(machine, "\xC8" + bar + "\xBC", 23, 24, 15);
-  for (const TextRecord& r : kFixedTexts) Print(machine, r.text, r.row, r.column, r.attribute);
+  DrawTextRecords(machine, kFixedTexts, kPage0);
 }
 
 std::string DelayField(std::int16_t delay) {

@@ -18,15 +18,9 @@ namespace {
 constexpr std::int16_t kPage0 = 0;
 constexpr std::int16_t kNoWait = 1;
 
-struct HelpRecord {
-  std::int16_t row;
-  std::int16_t column;
-  std::int16_t attribute;  // 11 key names, 13 mouse buttons, 14 headings, 15 descriptions
-  std::string_view text;
-};
-
 // The help table, in drawing order.
-constexpr std::array<HelpRecord, 47> kHelpTable = {{
+// Attributes: 11 key names, 13 mouse buttons, 14 headings, 15 descriptions.
+constexpr std::array<TextRecord, 47> kHelpTable = {{
     {6, 9, 15, " - Up 1 line.   - Down 1 line."},
     {6, 50, 15, " - Moves to first text line."},
     {7, 4, 11, "Alt-J                                 Ctrl-End"},
@@ -113,7 +107,7 @@ void DrawHelpScreen(Machine& machine) {
   Print(machine, std::string(1, kArrowUp) + std::string(32, ' ') + "Ctrl-Home", 6, 8, 11);
   Print(machine, std::string("+/") + kArrowRight + "/" + kArrowUp + std::string(38, ' ') + "Home", 20, 3, 11);
   Print(machine, std::string("-/") + kArrowLeft + "/" + kArrowDown + std::string(39, ' ') + "End", 21, 3, 11);
-  for (const HelpRecord& r : kHelpTable) Print(machine, r.text, r.row, r.column, r.attribute);
+  DrawTextRecords(machine, kHelpTable, kPage0);
   // The down arrow sits in the middle of the blanks between the two descriptions.
   Print(machine, std::string(1, kArrowDown), 6, 23, 11);
   DrawSeparator(machine, 17);

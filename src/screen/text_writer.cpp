@@ -63,6 +63,10 @@ void MakeAttr(std::int16_t foreground, std::int16_t background, std::int16_t& at
                                         (foreground & 15));
 }
 
+void DrawTextRecords(Machine& machine, std::span<const TextRecord> records, std::int16_t page) {
+  for (const TextRecord& r : records) FastPrint(machine, r.text, r.row, r.column, r.attribute, page, 1);
+}
+
 std::int16_t CharCodeAt(std::string_view text, std::int16_t position) {
   if (position < 1 || static_cast<std::size_t>(position) > text.size()) return -1;
   return static_cast<std::uint8_t>(text[static_cast<std::size_t>(position) - 1]);

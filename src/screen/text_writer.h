@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "machine/machine.h"
@@ -24,6 +25,17 @@ void PaintBox(Machine& machine, std::int16_t top, std::int16_t left, std::int16_
 // attribute = background (0..15) x 16 + foreground (0..15); a foreground of 16..31
 // blinks.
 void MakeAttr(std::int16_t foreground, std::int16_t background, std::int16_t& attribute);
+
+// One fixed text of a screen, as screens keep them in tables.
+struct TextRecord {
+  std::int16_t row;
+  std::int16_t column;
+  std::int16_t attribute;
+  std::string_view text;
+};
+
+// Draws the records in order at full speed; later records overwrite earlier ones.
+void DrawTextRecords(Machine& machine, std::span<const TextRecord> records, std::int16_t page);
 
 // The code of the character at 1-based `position` of `text`, or -1 outside it.
 std::int16_t CharCodeAt(std::string_view text, std::int16_t position);
