@@ -5,35 +5,69 @@
 
 namespace marquee {
 
-ScreenFrames::Stamp ScreenFrames::StampOf(const Machine& machine) {
+ScreenFrames::Registers ScreenFrames::RegistersOf(const Machine& machine) {
   const Video& video = machine.video;
-  Stamp s;
-  s.activity = machine.activity.count();
-  s.mode = video.mode();
-  s.cursor_row = video.cursor().row;
-  s.cursor_col = video.cursor().col;
-  s.cursor_start = video.cursor().start;
-  s.cursor_end = video.cursor().end;
-  for (int i = 0; i < 16; ++i) s.palette[static_cast<std::size_t>(i)] = video.PaletteEntry(i);
-  return s;
+  Registers r;
+  r.mode = video.mode();
+  r.cursor_row = video.cursor().row;
+  r.cursor_col = video.cursor().col;
+  r.cursor_start = video.cursor().start;
+  r.cursor_end = video.cursor().end;
+  for (int i = 0; i < 16; ++i) r.palette[static_cast<std::size_t>(i)] = video.PaletteEntry(i);
+  return r;
+}
+
+void ScreenFrames::CopyVisibleMemory(const Machine& machine, std::vector<std::uint8_t>& out) {
+  const Video& video = machine.video;
+  const Memory& memory = machine.memory;
+  out.clear();
+  auto append = [&out](std::span<const std::uint8_t> bytes, std::size_t count) {
+    const std::size_t n = std::min(count, bytes.size());
+    out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+  };
+  if (video.IsText()) {
+    append(memory.Region(video.TextSegment()), 80 * 25 * 2);  // page 0
+  } else if (video.mode() == mode::kEga16Color || video.mode() == mode::kEgaHigh) {
+    const auto plane_bytes = static_cast<std::size_t>(video.Width() / 8 * video.Height());
+    for (int p = 0; p < Memory::kPlanes; ++p) append(memory.Plane(p), plane_bytes);
+  } else {
+    append(memory.Region(Memory::kColorSegment), 0x4000);  // both banks
+  }
+}
+
+bool ScreenFrames::Refresh(const Machine& machine) {
+  const Registers registers = RegistersOf(machine);
+  const std::uint64_t activity = machine.activity.count();
+  if (known_ && activity == activity_ && registers == registers_) return false;
+  activity_ = activity;
+  CopyVisibleMemory(machine, scratch_);
+  const bool changed = !known_ || registers != registers_ || scratch_ != memory_;
+  known_ = true;
+  registers_ = registers;
+  std::swap(scratch_, memory_);
+  return changed;
 }
 
 bool ScreenFrames::MayHaveChanged(const Machine& machine, bool blink) const {
-  return !taken_ || PhaseOf(machine, blink) != taken_phase_ || StampOf(machine) != taken_stamp_;
+  return !taken_ || PhaseOf(machine, blink) != taken_phase_ ||
+         machine.activity.count() != activity_ || RegistersOf(machine) != registers_;
 }
 
 ScreenFrames::Frame ScreenFrames::Take(const Machine& machine, bool blink) {
+  if (Refresh(machine)) {
+    rendered_ = {};
+    taken_current_ = false;
+  }
   const bool phase = PhaseOf(machine, blink);
-  const Stamp stamp = StampOf(machine);
   const auto i = static_cast<std::size_t>(phase);
   Picture& picture = pictures_[i];
-  if (!rendered_[i] || stamps_[i] != stamp) {
+  if (!rendered_[i]) {
     RenderScreen(machine, RenderOptions{phase, true}, picture);
     rendered_[i] = true;
-    stamps_[i] = stamp;
   }
 
   Frame frame{&picture, 0, 0};
+  if (taken_ && taken_current_ && phase == taken_phase_) return frame;  // nothing new
   if (!taken_ || shown_.width != picture.width || shown_.height != picture.height) {
     shown_ = picture;
     frame.end_row = picture.height;
@@ -58,8 +92,8 @@ ScreenFrames::Frame ScreenFrames::Take(const Machine& machine, bool blink) {
     frame.end_row = end;
   }
   taken_ = true;
-  taken_stamp_ = stamp;
   taken_phase_ = phase;
+  taken_current_ = true;
   return frame;
 }
 

@@ -22,7 +22,8 @@ constexpr Nanos kPumpInterval = kMillisecond / 2;
 // A wait ends with a precise sleep of at most this long; before it, it sleeps in an
 // event wait that can wake for input.
 constexpr Nanos kPreciseSleep = kMillisecond;
-// Rendering inside a wait needs this much time to spare beyond its usual cost.
+// Rendering inside a wait needs this much time to spare beyond one and a half times
+// its usual cost (the cost of a frame varies).
 constexpr Nanos kRenderMargin = kMillisecond / 5;
 // A yielding poll waits up to a millisecond for input. Once the program has been idle
 // this long it waits longer (input still wakes it at once): a host that wakes a
@@ -88,7 +89,9 @@ class SdlHost::Impl {
   ScreenFrames frames_;
   Nanos frame_period_;
   Nanos next_frame_ = 0;
-  Nanos render_cost_ = kMillisecond;  // running estimate
+  // What a frame costs, erring high: it follows a dearer frame at once and a cheaper
+  // one slowly, so that a frame is drawn only into a wait it fits.
+  Nanos render_cost_ = kMillisecond;
 };
 
 void SdlHost::Impl::HandleEvents(const SDL_Event* first) {
@@ -182,7 +185,7 @@ void SdlHost::Impl::MaybePresent(Nanos time_left) {
   const bool changed = ScreenMayHaveChanged(now);
   if (!changed && !window_->NeedsPresent()) return;
   const bool overdue = now >= next_frame_ + 2 * frame_period_;
-  if (changed && time_left < render_cost_ + kRenderMargin && !overdue) return;
+  if (changed && time_left < render_cost_ + render_cost_ / 2 + kRenderMargin && !overdue) return;
 
   const Nanos start = real_.Now();
   if (changed) {
@@ -192,7 +195,7 @@ void SdlHost::Impl::MaybePresent(Nanos time_left) {
   }
   if (window_->NeedsPresent()) window_->Present();
   const Nanos cost = real_.Now() - start;
-  if (changed) render_cost_ = (7 * render_cost_ + cost) / 8;
+  if (changed) render_cost_ = std::max(cost, render_cost_ - (render_cost_ - cost) / 16);
   next_frame_ = now + frame_period_;
 }
 

@@ -73,12 +73,17 @@ void SdlWindow::Upload(const Picture& picture, int first_row, int end_row) {
 }
 
 void SdlWindow::Present() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   int out_w = 0;
   int out_h = 0;
-  if (texture_ && SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) == 0) {
-    const Box box = FitPicture(out_w, out_h);
+  if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) out_w = out_h = 0;
+  const Box box = FitPicture(out_w, out_h);
+  // The bars need clearing only when there are any (a software renderer pays for every
+  // pixel it touches).
+  if (!texture_ || box.w != out_w || box.h != out_h) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  if (texture_ && box.w > 0 && box.h > 0) {
     const SDL_Rect dst{box.x, box.y, box.w, box.h};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   }
