@@ -31,6 +31,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& options, std::strin
   }
   SDL_SetWindowMinimumSize(window, kScaleUnitWidth / 2, kScaleUnitHeight / 2);
   std::unique_ptr<SdlWindow> result(new SdlWindow(window, renderer));
+  result->windowed_w_ = size.w;
+  result->windowed_h_ = size.h;
   result->ShowPointer();
   return result;
 }
