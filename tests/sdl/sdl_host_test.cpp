@@ -149,6 +149,12 @@ TEST(SdlHostCreate, WithoutADisplayItSaysWhy) {
   auto host = SdlHost::Create(machine, SdlOptions{}, &error);
   EXPECT_EQ(host, nullptr);
   EXPECT_NE(error.find("window"), std::string::npos) << error;
+  // Without a display and without a driver asked for, SDL's invisible fallback drivers
+  // do not count as a window either.
+  unsetenv("SDL_VIDEODRIVER");
+  host = SdlHost::Create(machine, SdlOptions{}, &error);
+  EXPECT_EQ(host, nullptr);
+  EXPECT_NE(error.find("no display"), std::string::npos) << error;
   // SDL is left shut down: another attempt can succeed.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   host = SdlHost::Create(machine, SdlOptions{}, &error);

@@ -268,6 +268,15 @@ std::unique_ptr<SdlHost> SdlHost::Create(Machine& machine, const SdlOptions& opt
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  // Without a display SDL falls back on drivers that show nothing; only a driver asked
+  // for by name (tests use "dummy") may be one of them.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (!requested || driver != requested)) {
+    if (error) *error = "cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY is not set)";
+    SDL_Quit();
+    return nullptr;
+  }
   auto window = SdlWindow::Open(options, error);
   if (!window) {
     SDL_Quit();
