@@ -53,14 +53,40 @@ void RenderText(const Machine& machine, const RenderOptions& options, Picture& p
   }
 }
 
+// Decodes the graphics memory row by row in the mode's own layout (far cheaper than a
+// pixel at a time, which matters at the window's frame rate).
 void RenderGraphics(const Machine& machine, Picture& picture) {
   const Video& video = machine.video;
   std::array<std::uint32_t, 16> colours{};
   for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = StandardColourRgb(video.PaletteEntry(i));
+  const int width = picture.width;
+  const auto bytes_per_row = static_cast<std::size_t>(width / 8);
+  const std::uint8_t m = video.mode();
   for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      picture.pixels[static_cast<std::size_t>(y * picture.width + x)] =
-          colours[static_cast<std::size_t>(video.Pixel(x, y) & 15)];
+    std::uint32_t* out = &picture.pixels[static_cast<std::size_t>(y * width)];
+    if (m == mode::kEga16Color || m == mode::kEgaHigh) {
+      const std::size_t start = static_cast<std::size_t>(y) * bytes_per_row;
+      const auto p0 = machine.memory.Plane(0).subspan(start, bytes_per_row);
+      const auto p1 = machine.memory.Plane(1).subspan(start, bytes_per_row);
+      const auto p2 = machine.memory.Plane(2).subspan(start, bytes_per_row);
+      const auto p3 = machine.memory.Plane(3).subspan(start, bytes_per_row);
+      for (std::size_t i = 0; i < bytes_per_row; ++i) {
+        for (int bit = 7; bit >= 0; --bit) {
+          const int c = ((p0[i] >> bit) & 1) | (((p1[i] >> bit) & 1) << 1) | (((p2[i] >> bit) & 1) << 2) |
+                        (((p3[i] >> bit) & 1) << 3);
+          *out++ = colours[static_cast<std::size_t>(c)];
+        }
+      }
+      continue;
+    }
+    const std::size_t start = ((y & 1) ? 0x2000u : 0u) + 80u * static_cast<std::size_t>(y / 2);
+    const auto row = machine.memory.Region(Memory::kColorSegment).subspan(start, 80);
+    for (std::size_t i = 0; i < 80; ++i) {
+      if (m == mode::kCga4Color) {
+        for (int shift = 6; shift >= 0; shift -= 2) *out++ = colours[static_cast<std::size_t>((row[i] >> shift) & 3)];
+      } else {
+        for (int bit = 7; bit >= 0; --bit) *out++ = colours[static_cast<std::size_t>((row[i] >> bit) & 1)];
+      }
     }
   }
 }
