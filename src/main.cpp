@@ -41,12 +41,15 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session) 
   const auto dump_dir = std::filesystem::absolute(options.dump_dir.empty() ? "." : options.dump_dir, ec);
   HeadlessHost host(machine, std::move(script), dump_dir, base);
   machine.AttachHost(&host);
+  int status = 0;
   try {
-    return RunProgram(machine, session, options.command_tail, std::cout);
+    status = RunProgram(machine, session, options.command_tail, std::cout);
   } catch (const RunEnded& end) {
     if (end.status() != 0) std::cerr << "marquee: " << end.what() << "\n";
-    return end.status();
+    status = end.status();
   }
+  machine.AttachHost(nullptr);
+  return status;
 }
 
 int RunWindow(const HostOptions& options, Machine& machine, Session& session) {
@@ -59,7 +62,9 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session) {
     return 2;
   }
   machine.AttachHost(host.get());
-  return RunProgram(machine, session, options.command_tail, std::cout);
+  const int status = RunProgram(machine, session, options.command_tail, std::cout);
+  machine.AttachHost(nullptr);
+  return status;
 #else
   (void)options;
   (void)machine;
