@@ -97,6 +97,7 @@ expect_screen() {
   done
 }
 
+expect_screen title 6
 xdotool key Up  # ends the title, as in the script
 expect_screen start 30
 xdotool type --delay 80 "Hello World"
