@@ -108,11 +108,13 @@ std::string NextKey(Machine& machine) {
   }
 }
 
-// One step of the delay, wrapping round past either end of 0..500.
+// One step of the delay: a step down wraps round below 0 to 500, a step up past 500 to
+// 0. Each direction checks only its own end, so a value from a hand-edited file outside
+// 0..500 moves by 5 towards the range until it passes the end it is heading for.
 std::int16_t StepDelay(std::int16_t delay, int step) {
   const int next = delay + step;
-  if (next < 0) return kDelayMax;
-  if (next > kDelayMax) return 0;
+  if (step < 0 && next < 0) return kDelayMax;
+  if (step > 0 && next > kDelayMax) return 0;
   return static_cast<std::int16_t>(next);
 }
 

@@ -117,6 +117,8 @@ TEST_F(ConfigScreen, DelayKeys) {
       // A value from a hand-edited file: shown as not fitting, the keys still work on it.
       {1000, "", "???"},  {-5, "", "???"},   {-5, "<", "500"},  {-5, ">", "000"},  {32767, ">", "000"},
       {-32768, "<", "500"}, {999, "", "999"},
+      // Each key checks only the end it moves towards.
+      {1000, "<", "995"}, {600, "<", "595"}, {-12, ">", "???"}, {-7, ">>", "003"}, {501, "<", "496"},
   };
   for (const auto& c : cases) {
     session.settings.DefaultDelay = static_cast<std::int16_t>(c.start);
