@@ -97,11 +97,10 @@ void CountEntries(Machine& machine, std::string_view spec, std::int16_t attribut
 void ReadEntryNames(Machine& machine, std::string_view spec, std::int16_t attribute,
                     std::span<std::string> slots, std::int16_t& error) {
   std::size_t next = 0;
-  if (slots.empty()) {
-    error = 0;
-    return;
-  }
+  // With no room the search still runs, so that its errors (an empty specification,
+  // a missing directory) come back as they do from CountEntries.
   error = Search(machine, spec, attribute, [&](const FindData& found) {
+    if (next >= slots.size()) return false;
     std::string slot = found.name;
     if (slot.size() < kSlotWidth) slot.resize(kSlotWidth, ' ');
     slots[next++] = std::move(slot);

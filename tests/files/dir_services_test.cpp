@@ -73,6 +73,12 @@ TEST_F(DirServicesTest, EmptySpecificationGivesErrorTwoAndKeepsTheCallersTransfe
   ReadEntryNames(machine, "", kNormalFiles, std::span<std::string>(&slot, 1), error);
   EXPECT_EQ(error, 2);
   EXPECT_EQ(slot, "untouched");
+  // Without room for any slot the errors are still those of the search.
+  error = 0;
+  ReadEntryNames(machine, "", kNormalFiles, std::span<std::string>(), error);
+  EXPECT_EQ(error, 2);
+  ReadEntryNames(machine, "NOPE\\*.*", kNormalFiles, std::span<std::string>(), error);
+  EXPECT_EQ(error, 3);
   EXPECT_EQ(machine.dos.TransferArea(), &callers);
   tree.File("a.txt");
   EXPECT_EQ(Count("*.*", kNormalFiles), std::make_pair(1, 0));
