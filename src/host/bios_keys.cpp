@@ -41,11 +41,12 @@ constexpr Key K(int ascii, int scan) {
 }
 
 // Keys by name, with what each modifier makes of them ({0, 0} where the BIOS gives
-// nothing).
+// nothing). Alt with Esc, Enter or Backspace is a keystroke of the enhanced keyboard
+// only, which the standard read (function 0) throws away.
 constexpr std::array<NamedKey, 41> kNamedKeys = {{
-    {"esc", K(27, 1), K(27, 1), K(27, 1), K(0, 1)},
-    {"enter", K(13, 28), K(13, 28), K(10, 28), K(0, 28)},
-    {"backspace", K(8, 14), K(8, 14), K(127, 14), K(0, 14)},
+    {"esc", K(27, 1), K(27, 1), K(27, 1), K(0, 0)},
+    {"enter", K(13, 28), K(13, 28), K(10, 28), K(0, 0)},
+    {"backspace", K(8, 14), K(8, 14), K(127, 14), K(0, 0)},
     {"space", K(32, 57), K(32, 57), K(32, 57), K(32, 57)},
     {"tab", K(9, 15), K(0, 15), K(0, 0), K(0, 0)},
     {"up", K(0, 72), K(0, 72), K(0, 0), K(0, 0)},
@@ -106,6 +107,20 @@ const CharKey* FindChar(char c) {
   return nullptr;
 }
 
+// Ctrl with the keys of the US layout that give a control character: 2 (NUL, as
+// character 0), 6, minus, [, \ and ]; {0, 0} for the others.
+Key CtrlPunctuation(std::uint8_t scan) {
+  switch (scan) {
+    case 3: return K(0, 3);
+    case 7: return K(30, 7);
+    case 12: return K(31, 12);
+    case 26: return K(27, 26);
+    case 27: return K(29, 27);
+    case 43: return K(28, 43);
+    default: return K(0, 0);
+  }
+}
+
 enum class Modifier { None, Shift, Ctrl, Alt };
 
 std::optional<Key> Present(Key key) {
@@ -157,8 +172,11 @@ std::optional<Key> KeyForName(std::string_view name) {
       if (!k) return std::nullopt;
       return Key{static_cast<std::uint8_t>(k->shifted), k->scan};
     case Modifier::Ctrl:
-      if (!k || !std::isalpha(static_cast<unsigned char>(c))) return std::nullopt;
-      return Key{static_cast<std::uint8_t>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 1), k->scan};
+      if (!k) return std::nullopt;
+      if (std::isalpha(static_cast<unsigned char>(c))) {
+        return Key{static_cast<std::uint8_t>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 1), k->scan};
+      }
+      return Present(CtrlPunctuation(k->scan));
     case Modifier::Alt:
       if (!k) return std::nullopt;
       if (std::isalpha(static_cast<unsigned char>(c))) return Key{0, k->scan};

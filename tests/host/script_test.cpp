@@ -23,13 +23,17 @@ TEST(KeyNames, GiveTheBiosPairs) {
       {"Ins", {0, 82}},       {"Del", {0, 83}},        {"Minus", {45, 12}},   {"Equals", {61, 13}},
       {"KpMinus", {45, 74}},  {"KpPlus", {43, 78}},    {"Kp0", {48, 82}},     {"Kp8", {56, 72}},
       {"Kp9", {57, 73}},      {"Ctrl+a", {1, 30}},     {"Shift+=", {'+', 13}}, {"Alt+1", {0, 120}},
+      {"Ctrl+Minus", {31, 12}}, {"Ctrl+-", {31, 12}},  {"Ctrl+[", {27, 26}},  {"Ctrl+6", {30, 7}},
+      {"Ctrl+Esc", {27, 1}},  {"Ctrl+Backspace", {127, 14}}, {"Alt+Minus", {0, 130}},
   };
   for (const auto& c : cases) {
     auto key = KeyForName(c.name);
     ASSERT_TRUE(key) << c.name;
     EXPECT_EQ(*key, c.key) << c.name;
   }
-  for (const char* bad : {"", "Foo", "Alt+", "Ctrl+Tab", "ab", "Alt+Up", "F11"}) {
+  // Nothing for keystrokes the standard BIOS read does not give.
+  for (const char* bad : {"", "Foo", "Alt+", "Ctrl+Tab", "ab", "Alt+Up", "F11", "Alt+Esc",
+                          "Alt+Backspace", "Alt+Enter", "Ctrl+=", "Ctrl+1"}) {
     EXPECT_FALSE(KeyForName(bad)) << bad;
   }
 }

@@ -64,7 +64,10 @@ constexpr std::array<HostKey, 89> kHostKeys = {{
     N(SDL_SCANCODE_DOWN, "Down"), N(SDL_SCANCODE_PAGEDOWN, "PgDn"),
     N(SDL_SCANCODE_INSERT, "Ins"), N(SDL_SCANCODE_DELETE, "Del"),
     N(SDL_SCANCODE_KP_MINUS, "KpMinus"), N(SDL_SCANCODE_KP_PLUS, "KpPlus"),
-    N(SDL_SCANCODE_KP_ENTER, "KpEnter"), N(SDL_SCANCODE_KP_DIVIDE, "/"),
+    N(SDL_SCANCODE_KP_ENTER, "KpEnter"),
+    // Keypad / and * give their character whatever Shift says, and nothing with Ctrl
+    // or Alt (keystrokes of the enhanced keyboard only).
+    {SDL_SCANCODE_KP_DIVIDE, KeyClass::Fixed, "", Key{'/', 53}},
     {SDL_SCANCODE_KP_MULTIPLY, KeyClass::Fixed, "", Key{'*', 55}},
     // Keypad digits and period.
     P(SDL_SCANCODE_KP_0, "Kp0"), P(SDL_SCANCODE_KP_1, "Kp1"), P(SDL_SCANCODE_KP_2, "Kp2"),
