@@ -93,7 +93,7 @@ std::string HostUsage() {
          "  --adapter KIND        vga (default), ega, ega-mono, cga, mda\n"
          "  --no-mouse            no mouse driver\n"
          "  --drive X=DIR         map drive letter X to host directory DIR (repeatable)\n"
-         "  --fullscreen          start in fullscreen (F11 toggles it)\n"
+         "  --fullscreen          start in fullscreen (F11 toggles it; F12 saves a screenshot)\n"
          "  --scale N             window size N x 640 x 480 (default: the largest that fits)\n"
          "  --convert FILE        write FILE converted to script lines on standard output\n"
          "  --help, --version     this text, the version\n";

@@ -141,7 +141,6 @@ TEST(TranslateKeyDown, GivesTheBiosPairs) {
       // Nothing for modifiers, keys the BIOS does not report, and Alt with keypad digits.
       {SDL_SCANCODE_LSHIFT, kShift, kIgnore, 0, 0},
       {SDL_SCANCODE_RALT, kAlt, kIgnore, 0, 0},
-      {SDL_SCANCODE_F12, kNone, kIgnore, 0, 0},
       {SDL_SCANCODE_KP_7, kAlt | kNum, kIgnore, 0, 0},
       {SDL_SCANCODE_UP, kAlt, kIgnore, 0, 0},
   };
@@ -151,9 +150,10 @@ TEST(TranslateKeyDown, GivesTheBiosPairs) {
   }
 }
 
-TEST(TranslateKeyDown, F11IsTheFullscreenShortcutWithAnyModifier) {
+TEST(TranslateKeyDown, F11AndF12AreTheHostShortcutsWithAnyModifier) {
   for (std::uint16_t mods : {kNone, kShift, kCtrl, kAlt}) {
     EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F11, mods).action, KeyAction::ToggleFullscreen);
+    EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F12, mods).action, KeyAction::Screenshot);
   }
 }
 
@@ -253,6 +253,8 @@ TEST_F(CombinerTest, TheFullscreenShortcutNeverReachesTheBuffer) {
   EXPECT_EQ(Down(SDL_SCANCODE_F11), KeyAction::ToggleFullscreen);
   Text("x");  // not that a text would come, but it must not leak
   EXPECT_EQ(Down(SDL_SCANCODE_F11, kNone, true), KeyAction::Ignore);
+  EXPECT_EQ(Down(SDL_SCANCODE_F12), KeyAction::Screenshot);
+  EXPECT_EQ(Down(SDL_SCANCODE_F12, kNone, true), KeyAction::Ignore);
   End();
   EXPECT_TRUE(pairs.empty());
 }

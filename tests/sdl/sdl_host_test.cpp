@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace marquee {
@@ -70,6 +71,20 @@ TEST_F(SdlHostTest, KeysReachTheBufferAsBiosPairs) {
   EXPECT_EQ(machine.ReadKey(), (Key{0, 60}));
   EXPECT_EQ(machine.ReadKey(), (Key{13, 28}));
   EXPECT_FALSE(machine.KeyWaiting().has_value());
+}
+
+TEST_F(SdlHostTest, F12SavesTheScreenAsAPictureBesideWhereTheWindowOpened) {
+  const auto dir = std::filesystem::current_path();
+  std::filesystem::remove(dir / "marquee-screen-1.bmp");
+  PushKey(SDL_SCANCODE_F12, KMOD_NONE, nullptr);
+  PushKey(SDL_SCANCODE_A, KMOD_NONE, "a");
+  EXPECT_EQ(machine.ReadKey(), (Key{'a', 30}));
+  SDL_Surface* shot = SDL_LoadBMP((dir / "marquee-screen-1.bmp").c_str());
+  ASSERT_NE(shot, nullptr) << SDL_GetError();
+  EXPECT_EQ(shot->w, 640);
+  EXPECT_EQ(shot->h, 400);
+  SDL_FreeSurface(shot);
+  std::filesystem::remove(dir / "marquee-screen-1.bmp");
 }
 
 TEST_F(SdlHostTest, ClosingTheWindowIsAnsweredLikeEsc) {

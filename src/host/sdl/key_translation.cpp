@@ -16,6 +16,7 @@ enum class KeyClass {
   Keypad,     // keypad digit or period: the digit with NumLock, else the cursor key
   Fixed,      // a pair the BIOS table has no name for
   Fullscreen,
+  Screenshot,
 };
 
 struct HostKey {
@@ -32,7 +33,7 @@ constexpr HostKey N(SDL_Scancode s, std::string_view name) { return {s, KeyClass
 constexpr HostKey P(SDL_Scancode s, std::string_view name) { return {s, KeyClass::Keypad, name, {}}; }
 
 // Every host key that reaches the program, by its position on the keyboard.
-constexpr std::array<HostKey, 89> kHostKeys = {{
+constexpr std::array<HostKey, 90> kHostKeys = {{
     // Character keys: 26 letters, 10 digits, 11 punctuation keys.
     C(SDL_SCANCODE_A, "a"), C(SDL_SCANCODE_B, "b"), C(SDL_SCANCODE_C, "c"),
     C(SDL_SCANCODE_D, "d"), C(SDL_SCANCODE_E, "e"), C(SDL_SCANCODE_F, "f"),
@@ -75,8 +76,9 @@ constexpr std::array<HostKey, 89> kHostKeys = {{
     P(SDL_SCANCODE_KP_6, "Kp6"), P(SDL_SCANCODE_KP_7, "Kp7"), P(SDL_SCANCODE_KP_8, "Kp8"),
     P(SDL_SCANCODE_KP_9, "Kp9"), P(SDL_SCANCODE_KP_PERIOD, "KpPeriod"),
     {SDL_SCANCODE_F11, KeyClass::Fullscreen, "", {}},
+    {SDL_SCANCODE_F12, KeyClass::Screenshot, "", {}},
 }};
-static_assert(kHostKeys.size() == 26 + 10 + 11 + 5 + 10 + 10 + 5 + 11 + 1);
+static_assert(kHostKeys.size() == 26 + 10 + 11 + 5 + 10 + 10 + 5 + 11 + 2);
 
 const HostKey* FindHostKey(SDL_Scancode scancode) {
   for (const HostKey& k : kHostKeys) {
@@ -108,6 +110,7 @@ KeyTranslation TranslateKeyDown(SDL_Scancode scancode, std::uint16_t mods) {
 
   switch (host_key->key_class) {
     case KeyClass::Fullscreen: return {KeyAction::ToggleFullscreen, {}};
+    case KeyClass::Screenshot: return {KeyAction::Screenshot, {}};
     case KeyClass::Fixed:
       if (alt || ctrl) return {};
       return {KeyAction::Press, host_key->fixed};
@@ -145,8 +148,9 @@ KeyAction KeyCombiner::KeyDown(SDL_Scancode scancode, std::uint16_t mods, bool r
       awaiting_text_ = t.key;
       return KeyAction::AwaitText;
     case KeyAction::ToggleFullscreen:
+    case KeyAction::Screenshot:
       swallow_text_ = true;
-      return repeat ? KeyAction::Ignore : KeyAction::ToggleFullscreen;
+      return repeat ? KeyAction::Ignore : t.action;
   }
   return KeyAction::Ignore;
 }

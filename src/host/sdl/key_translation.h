@@ -33,6 +33,7 @@ enum class KeyAction {
   AwaitText,         // the pair's character comes from the text event; `key` is what the
                      // US layout gives, whose scan code goes with that text
   ToggleFullscreen,  // the host's own shortcut (F11)
+  Screenshot,        // the host's own shortcut (F12): the screen to a picture file
 };
 
 struct KeyTranslation {

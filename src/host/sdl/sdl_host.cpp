@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "host/real_time.h"
 #include "host/render.h"
@@ -42,7 +45,10 @@ class SdlHost::Impl {
         window_(std::move(window)),
         keys_([this](Key key) { machine_.PressKey(key); }),
         origin_machine_(machine.clock.Now()),
-        frame_period_(window_->FramePeriod()) {}
+        frame_period_(window_->FramePeriod()) {
+    std::error_code ec;
+    screenshot_dir_ = std::filesystem::current_path(ec);
+  }
 
   void OnPoll(bool yield);
   void WaitUntil(Nanos deadline);
@@ -63,6 +69,10 @@ class SdlHost::Impl {
   void HandleWindowEvent(const SDL_WindowEvent& event);
   // Waits up to `timeout_ms` for an event and handles what came.
   void WaitForEvents(int timeout_ms);
+
+  // F12: the visible screen as marquee-screen-N.bmp in the directory the window was
+  // opened in (not the program's current directory, which follows the file dialog).
+  void SaveScreenshot();
 
   bool ScreenMayHaveChanged(Nanos now) const;
   // When the next frame may need presenting if nothing else happens, looking no
@@ -85,6 +95,8 @@ class SdlHost::Impl {
   Nanos last_pump_ = -kSecond;
   bool yielding_ = false;  // the last poll yielded
   Nanos idle_since_ = 0;   // start of the current run of yielding polls
+
+  std::filesystem::path screenshot_dir_;
 
   ScreenFrames frames_;
   Nanos frame_period_;
@@ -116,13 +128,33 @@ void SdlHost::Impl::WaitForEvents(int timeout_ms) {
   }
 }
 
+void SdlHost::Impl::SaveScreenshot() {
+  Picture picture;
+  RenderScreen(machine_, RenderOptions{true, false}, picture);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      picture.pixels.data(), picture.width, picture.height, 32, picture.width * 4,
+      SDL_PIXELFORMAT_RGB888);
+  if (!surface) return;
+  std::error_code ec;
+  for (int n = 1; n < 10000; ++n) {
+    const auto path = screenshot_dir_ / ("marquee-screen-" + std::to_string(n) + ".bmp");
+    if (std::filesystem::exists(path, ec)) continue;
+    SDL_SaveBMP(surface, path.c_str());
+    break;
+  }
+  SDL_FreeSurface(surface);
+}
+
 void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
-      if (keys_.KeyDown(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0) ==
-          KeyAction::ToggleFullscreen) {
-        window_->ToggleFullscreen();
-        frame_period_ = window_->FramePeriod();
+      switch (keys_.KeyDown(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0)) {
+        case KeyAction::ToggleFullscreen:
+          window_->ToggleFullscreen();
+          frame_period_ = window_->FramePeriod();
+          break;
+        case KeyAction::Screenshot: SaveScreenshot(); break;
+        default: break;
       }
       break;
     case SDL_TEXTINPUT: keys_.TextInput(event.text.text); break;

@@ -11,8 +11,8 @@
 // may have changed (video memory, a wait, or the blink phase), and preferably inside a
 // wait that leaves time for it, so that drawing does not make the program late.
 //
-// F11 toggles fullscreen; it never reaches the keyboard buffer (the program has no use
-// for F11). Closing the window is answered like Esc, so the program asks its question.
+// F11 toggles fullscreen and F12 saves the screen as marquee-screen-N.bmp; neither
+// reaches the keyboard buffer (the program has no use for them). Closing the window is answered like Esc, so the program asks its question.
 #pragma once
 
 #include <memory>
