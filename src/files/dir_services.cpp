@@ -45,13 +45,13 @@ bool Accepted(const SearchArguments& args, const FindData& found) {
 // Runs the search of CountEntries and ReadEntryNames, handing every accepted entry to
 // `accept` until it returns false; returns the error code.
 template <typename Accept>
-std::int16_t Search(Machine& machine, std::string_view spec, std::int16_t attribute,
+std::int16_t Search(Machine& machine, std::string_view pattern, std::int16_t attribute,
                     Accept accept) {
   Dos& dos = machine.dos;
   CriticalErrorTrap trap(dos);
   OwnTransferArea area(dos);
-  if (spec.empty()) return dos_error::kFileNotFound;
-  const std::string path = CopyPathZ(spec);
+  if (pattern.empty()) return dos_error::kFileNotFound;
+  const std::string path = CopyPathZ(pattern);
   const SearchArguments args = ArgumentsFor(attribute);
   std::uint16_t err = trap.Check(dos.FindFirst(path, args.attribute));
   while (err == dos_error::kNone) {
@@ -84,22 +84,22 @@ void ChangeDirectory(Machine& machine, std::string_view path, std::int16_t& erro
   error = static_cast<std::int16_t>(trap.Check(machine.dos.ChangeDirectory(copy)));
 }
 
-void CountEntries(Machine& machine, std::string_view spec, std::int16_t attribute,
+void CountEntries(Machine& machine, std::string_view pattern, std::int16_t attribute,
                   std::int16_t& count, std::int16_t& error) {
   std::int16_t n = 0;
-  error = Search(machine, spec, attribute, [&n](const FindData&) {
+  error = Search(machine, pattern, attribute, [&n](const FindData&) {
     ++n;
     return n < kMaxCount;
   });
   count = error == 0 ? n : std::int16_t{0};
 }
 
-void ReadEntryNames(Machine& machine, std::string_view spec, std::int16_t attribute,
+void ReadEntryNames(Machine& machine, std::string_view pattern, std::int16_t attribute,
                     std::span<std::string> slots, std::int16_t& error) {
   std::size_t next = 0;
-  // With no room the search still runs, so that its errors (an empty specification,
+  // With no room the search still runs, so that its errors (an empty search pattern,
   // a missing directory) come back as they do from CountEntries.
-  error = Search(machine, spec, attribute, [&](const FindData& found) {
+  error = Search(machine, pattern, attribute, [&](const FindData& found) {
     if (next >= slots.size()) return false;
     std::string slot = found.name;
     if (slot.size() < kSlotWidth) slot.resize(kSlotWidth, ' ');

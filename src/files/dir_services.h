@@ -35,15 +35,15 @@ void ReadFloppyTypes(Machine& machine, std::int16_t& drive_a, std::int16_t& driv
 // Changes the current directory of the drive the path names; an empty path gives 2.
 void ChangeDirectory(Machine& machine, std::string_view path, std::int16_t& error);
 
-// Entries matching `spec` with `attribute`: a negative attribute searches with its
+// Entries matching `pattern` with `attribute`: a negative attribute searches with its
 // negation and counts only entries whose attribute AND 0x1F equals it; 0 counts the
 // normal files. On any error the count is 0; "no more files" is not an error.
-void CountEntries(Machine& machine, std::string_view spec, std::int16_t attribute,
+void CountEntries(Machine& machine, std::string_view pattern, std::int16_t attribute,
                   std::int16_t& count, std::int16_t& error);
 
 // The same search, writing one slot per accepted entry into `slots` in directory order,
 // never more than slots.size(). Slots written before a failure stay written.
-void ReadEntryNames(Machine& machine, std::string_view spec, std::int16_t attribute,
+void ReadEntryNames(Machine& machine, std::string_view pattern, std::int16_t attribute,
                     std::span<std::string> slots, std::int16_t& error);
 
 // Whether a drive answers, by asking for its current directory: 0 it does, 3 no such

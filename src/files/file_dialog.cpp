@@ -36,13 +36,13 @@ std::string LowerAscii(std::string s) {
   return s;
 }
 
-// The names of the entries `spec` and `attribute` select, `count` of them at most;
+// The names of the entries `pattern` and `attribute` select, `count` of them at most;
 // slots the directory no longer fills are dropped.
-std::vector<std::string> ReadNames(Machine& machine, std::string_view spec,
+std::vector<std::string> ReadNames(Machine& machine, std::string_view pattern,
                                    std::int16_t attribute, std::int16_t count) {
   std::vector<std::string> names(static_cast<std::size_t>(std::max<std::int16_t>(count, 0)));
   std::int16_t error = 0;
-  ReadEntryNames(machine, spec, attribute, names, error);
+  ReadEntryNames(machine, pattern, attribute, names, error);
   std::erase_if(names, [](const std::string& s) { return s.empty(); });
   return names;
 }

@@ -381,13 +381,13 @@ void Dos::FollowWorkingDirectory() {
 
 // --- Directory searches -------------------------------------------------------------
 
-std::uint16_t Dos::FindFirst(std::string_view spec, std::uint16_t attribute) {
+std::uint16_t Dos::FindFirst(std::string_view pattern, std::uint16_t attribute) {
   activity_.Note();
   FindData& area = *transfer_area_;
   area.search.reset();
   if (const auto err = Injected(DosOperation::FindFirst)) return Fail(err);
   ParsedPath parsed;
-  if (const auto err = Parse(spec, parsed)) return Fail(err);
+  if (const auto err = Parse(pattern, parsed)) return Fail(err);
   if (parsed.components.empty()) return dos_error::kFileNotFound;
   std::vector<std::string> parts;
   if (const auto err = ResolveDirectory(parsed, parsed.components.size() - 1, parts)) {

@@ -150,11 +150,11 @@ class Dos {
   FindData* TransferArea() const { return transfer_area_; }
   void SetTransferArea(FindData* area) { transfer_area_ = area ? area : &default_area_; }
 
-  // DOS 4Eh/4Fh. `spec` may carry a drive and a directory before the wildcard pattern.
+  // DOS 4Eh/4Fh. `pattern` may carry a drive and a directory before the wildcard pattern.
   // Normal files always match; hidden, system and directory entries only when their
   // bits are in `attribute`. "." and ".." come first in every directory but a root.
   // 18 when nothing more matches.
-  std::uint16_t FindFirst(std::string_view spec, std::uint16_t attribute);
+  std::uint16_t FindFirst(std::string_view pattern, std::uint16_t attribute);
   std::uint16_t FindNext();
 
   // Files. Create opens a file for writing in one piece: the bytes go to a new hidden

@@ -16,9 +16,9 @@ using testing::FilesTest;
 
 class DirServicesTest : public FilesTest {
  protected:
-  std::pair<int, int> Count(std::string_view spec, std::int16_t attribute) {
+  std::pair<int, int> Count(std::string_view pattern, std::int16_t attribute) {
     std::int16_t count = -1, error = -1;
-    CountEntries(machine, spec, attribute, count, error);
+    CountEntries(machine, pattern, attribute, count, error);
     return {count, error};
   }
 };

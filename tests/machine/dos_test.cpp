@@ -31,9 +31,9 @@ class DosTest : public ::testing::Test {
   }
 
   // Every entry a search finds: name -> attribute.
-  std::map<std::string, int> Find(std::string_view spec, std::uint16_t attribute) {
+  std::map<std::string, int> Find(std::string_view pattern, std::uint16_t attribute) {
     std::map<std::string, int> found;
-    for (auto err = dos.FindFirst(spec, attribute); err == 0; err = dos.FindNext()) {
+    for (auto err = dos.FindFirst(pattern, attribute); err == 0; err = dos.FindNext()) {
       found[dos.TransferArea()->name] = dos.TransferArea()->attribute;
     }
     return found;
