@@ -4,27 +4,11 @@
 #include <string>
 
 #include "screen/device_services.h"
+#include "screen/scan_codes.h"
 
 namespace marquee {
 
 namespace {
-
-namespace scan {
-constexpr std::int16_t kEsc = 1;
-constexpr std::int16_t kMinus = 12;
-constexpr std::int16_t kEquals = 13;
-constexpr std::int16_t kBackspace = 14;
-constexpr std::int16_t kP = 25;
-constexpr std::int16_t kSpace = 57;
-constexpr std::int16_t kHome = 71;
-constexpr std::int16_t kUp = 72;
-constexpr std::int16_t kLeft = 75;
-constexpr std::int16_t kRight = 77;
-constexpr std::int16_t kEnd = 79;
-constexpr std::int16_t kDown = 80;
-constexpr std::int16_t kShiftF4 = 87;
-constexpr std::int16_t kCtrlHome = 119;
-}  // namespace scan
 
 constexpr char kEscChar = 27;
 constexpr char kBackspaceChar = 8;

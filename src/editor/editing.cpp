@@ -9,6 +9,7 @@
 
 #include "editor/cursor_shape.h"
 #include "screen/device_services.h"
+#include "screen/scan_codes.h"
 
 namespace marquee {
 
@@ -18,20 +19,6 @@ constexpr int kLineLength = static_cast<int>(LineText::kLength);  // 22
 constexpr int kPastLineEnd = kLineLength + 1;                     // column 23
 constexpr int kPageLines = 21;
 constexpr char kBlank = ' ';
-
-// Scan codes of the movement keys.
-namespace scan {
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPgUp = 73;
-constexpr std::uint8_t kLeft = 75;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPgDn = 81;
-constexpr std::uint8_t kCtrlEnd = 117;
-constexpr std::uint8_t kCtrlHome = 119;
-}  // namespace scan
 
 // --- Shared line helpers (positions count from 1) -------------------------------------
 
