@@ -36,6 +36,11 @@ constexpr Nanos kLongIdleWait = 50 * kMillisecond;
 constexpr Nanos kForever = INT64_MAX / 4;
 constexpr Key kEscKey{27, 1};
 
+std::filesystem::path WorkingDirectory() {
+  std::error_code ec;
+  return std::filesystem::current_path(ec);
+}
+
 }  // namespace
 
 class SdlHost::Impl {
@@ -45,10 +50,8 @@ class SdlHost::Impl {
         window_(std::move(window)),
         keys_([this](Key key) { machine_.PressKey(key); }),
         origin_machine_(machine.clock.Now()),
-        frame_period_(window_->FramePeriod()) {
-    std::error_code ec;
-    screenshot_dir_ = std::filesystem::current_path(ec);
-  }
+        screenshot_dir_(WorkingDirectory()),
+        frame_period_(window_->FramePeriod()) {}
 
   void OnPoll(bool yield);
   void WaitUntil(Nanos deadline);
