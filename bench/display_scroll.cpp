@@ -19,7 +19,7 @@
 
 #include "display/live_controls.h"
 #include "display/scroll_engine.h"
-#include "host/real_time.h"
+#include "bench_support.h"
 #include "machine/machine.h"
 #include "session.h"
 
@@ -27,40 +27,10 @@ namespace {
 
 using namespace marquee;
 
-// Waits sleep to their absolute deadlines; a poll catches the timeline up only when it
-// has fallen more than 20 ms behind real time (a stall), so that ordinary lateness is
-// absorbed by the next deadline instead of being skipped.
-class RealTimeHost : public HostPort {
- public:
-  void WaitUntil(Nanos deadline) override { real_.SleepUntil(deadline); }
-  void OnPoll(Machine& machine, bool yield) override {
-    if (yield) real_.SleepUntil(real_.Now() + kMillisecond);
-    const Nanos now = real_.Now();
-    if (now - machine.clock.Now() > 20 * kMillisecond) {
-      machine.clock.CatchUp(now);
-      ++catch_ups;
-    }
-  }
-  void PlayBeep() override {}
-  const RealTime& real() const { return real_; }
-  int catch_ups = 0;
+using bench::Percentile;
+using bench::RealTimeHost;
 
- private:
-  RealTime real_;
-};
-
-Nanos CpuNow() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<Nanos>(t.tv_sec) * kSecond + t.tv_nsec;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(std::lround(p * static_cast<double>(v.size() - 1)));
-  return v[std::min(i, v.size() - 1)];
-}
+Nanos CpuNow() { return static_cast<Nanos>(bench::ProcessCpuSeconds() * 1e9); }
 
 struct Case {
   const char* screen;
@@ -132,7 +102,7 @@ int main(int argc, char** argv) {
   for (const auto& c : cases) {
     const Nanos nominal_step = NominalStep(c);
     Display d(c);
-    RealTimeHost host;
+    RealTimeHost host(d.machine);
     d.machine.AttachHost(&host);
     if (nominal_step <= 0 || !d.Start()) {
       std::printf("| %s | %d | the display did not start |\n", c.screen, c.delay);

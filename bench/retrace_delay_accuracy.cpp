@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/real_time.h"
+#include "bench_support.h"
 #include "machine/machine.h"
 #include "screen/device_services.h"
 
@@ -13,34 +13,8 @@ namespace {
 
 using namespace marquee;
 
-// A front-end that only keeps time: waits sleep to their deadline; a timeline that has
-// fallen far behind real time is caught up.
-class RealTimeHost : public HostPort {
- public:
-  explicit RealTimeHost(Machine& machine) : machine_(machine) {}
-  void WaitUntil(Nanos deadline) override {
-    const Nanos now = real_.Now();
-    if (now - deadline > 20 * kMillisecond) {
-      machine_.clock.CatchUp(now);
-      return;
-    }
-    real_.SleepUntil(deadline);
-  }
-  void OnPoll(Machine&, bool) override {}
-  void PlayBeep() override {}
-  const RealTime& real() const { return real_; }
-
- private:
-  Machine& machine_;
-  RealTime real_;
-};
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(std::clamp(p * static_cast<double>(v.size() - 1), 0.0,
-                                                      static_cast<double>(v.size() - 1)));
-  return v[i];
-}
+using bench::Percentile;
+using bench::RealTimeHost;
 
 }  // namespace
 

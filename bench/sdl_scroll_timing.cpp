@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/real_time.h"
+#include "bench_support.h"
 #include "host/sdl/sdl_host.h"
 #include "machine/machine.h"
 #include "screen/device_services.h"
@@ -28,10 +29,7 @@ double CpuSeconds() {
          static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
-}
+using bench::Percentile;
 
 // One step: a new pixel row at the bottom, the 197 rows above it moved up by one (40
 // bytes a row in mode 0Dh), the delay, and the display's polls.
