@@ -17,34 +17,20 @@ keys=${KEYS:-}
 for tool in Xvfb xdotool; do
   command -v "$tool" > /dev/null || { echo "idle_cpu: $tool is not installed" >&2; exit 2; }
 done
+# The measurement runs on a private display of its own.
+if [ -z "${IDLE_CPU_IN_XVFB:-}" ]; then
+  IDLE_CPU_IN_XVFB=1 exec "$(dirname "$(readlink -f "$0")")/run_in_xvfb.sh" "$0" "$marquee" "$seconds"
+fi
 
 work=$(mktemp -d)
-xvfb_pid=
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
   wait 2> /dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-display=
-for n in $(seq 140 199); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    DISPLAY=":$n" xdotool getdisplaygeometry > /dev/null 2>&1 && { display=":$n"; break; }
-    kill -0 "$xvfb_pid" 2> /dev/null || break
-    sleep 0.1
-  done
-  [ -n "$display" ] && break
-  kill "$xvfb_pid" 2> /dev/null
-  xvfb_pid=
-done
-[ -n "$display" ] || { echo "idle_cpu: could not start Xvfb" >&2; exit 2; }
-export DISPLAY=$display
 
 mkdir -p "$work/run"
 ( cd "$work/run" && exec "$marquee" --scale 1 > "$work/out.log" 2>&1 ) &
