@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/text_buffer.h"
+#include "script/text_buffer.h"
 
 namespace marquee {
 

@@ -13,8 +13,8 @@
 #include <span>
 
 #include "display/video_rows.h"
-#include "editor/text_buffer.h"
 #include "machine/machine.h"
+#include "script/text_buffer.h"
 #include "session.h"
 
 namespace marquee {

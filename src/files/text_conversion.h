@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/text_buffer.h"
+#include "script/text_buffer.h"
 
 namespace marquee {
 

@@ -1,4 +1,4 @@
-#include "editor/text_buffer.h"
+#include "script/text_buffer.h"
 
 #include <algorithm>
 
