@@ -11,6 +11,8 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
   # The window's end-to-end test runs under a virtual X server.
   packages+=(xvfb xauth xdotool imagemagick x11-utils)
+  # The manual page is checked with man.
+  packages+=(man-db)
 fi
 missing=()
 for p in "${packages[@]}"; do
