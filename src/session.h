@@ -21,6 +21,11 @@ struct Settings {
   std::int16_t BackColor = 0;
   std::int16_t Spare1 = 0;
   std::int16_t Spare2 = 0;
+  // RegularMirror 1 is the regular text direction and 0 the mirrored one; any other
+  // value (from a hand-edited file) stays regular, as the display always showed it.
+  bool Mirrored() const { return RegularMirror == 0; }
+  // JoystickControl 1 lets a game controller drive the display; any value but 0 counts.
+  bool Joystick() const { return JoystickControl != 0; }
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 

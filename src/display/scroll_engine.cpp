@@ -58,6 +58,7 @@ EnterStatus EnterDisplayMode(Machine& machine, Session& session, ScrollState& st
   machine.video.SetMode(screen_mode);
   state.font = font;
   state.font.LineGlyphs.fill(0);
+  state.mirrored = session.settings.Mirrored();
 
   if (colour16) {
     const auto set = [&](int attribute, std::int16_t colour) {
@@ -74,6 +75,11 @@ EnterStatus EnterDisplayMode(Machine& machine, Session& session, ScrollState& st
   return EnterStatus::Ready;
 }
 
+PixelRowMask IncomingRowMask(const ScrollState& state, int glyph_row) {
+  const PixelRowMask mask = GlyphRowMask(state.font, glyph_row);
+  return state.mirrored ? MirroredRow(mask) : mask;
+}
+
 void InitialFill(Machine& machine, Session& session, ScrollState& state) {
   auto& line = session.editor.CurrentLine;
   const bool fast = Fast(session);
@@ -81,7 +87,7 @@ void InitialFill(Machine& machine, Session& session, ScrollState& state) {
     PrepareLineGlyphs(session.buffer[line + k], state.font);
     for (int r = 1; r <= kLastGlyphRow; r += fast ? 2 : 1) {
       const int y = (fast ? 4 : 3) + 32 * k + (r - 1);
-      DrawGlyphRow(machine.memory, state.screen, state.font, r, y);
+      PaintRow(machine.memory, state.screen, y, IncomingRowMask(state, r));
     }
   }
   line = static_cast<std::int16_t>(line + (kLinesOnScreen - 1));
@@ -111,7 +117,7 @@ bool DrawAndMove(Machine& machine, Session& session, ScrollState& state) {
   const int incoming = session.editor.CurrentLine + state.LineOffset;
   const bool in_buffer = incoming >= 1 && incoming <= kBufferEntries;
   PrepareLineGlyphs(in_buffer ? session.buffer[incoming] : LineText{}, state.font);
-  const PixelRowMask mask = GlyphRowMask(state.font, state.GlyphRow);
+  const PixelRowMask mask = IncomingRowMask(state, state.GlyphRow);
   if (step == 2 && !Fast(session)) {
     PaintRow(machine.memory, state.screen, state.EntryRow + state.ScrollDirection, mask);
   }

@@ -31,6 +31,9 @@ struct ScrollState {
   std::int16_t EntryRow = kForwardEntryRow;
   std::int16_t LineOffset = 0;  // the incoming line is CurrentLine + LineOffset
   std::int16_t DisplayEnd = kFirstTextLine;  // the last non-blank text line
+  // Every row is drawn turned left to right (RegularMirror 0), for a beam-splitter
+  // glass. Set at every start and restart from the settings.
+  bool mirrored = false;
   FontTables font;
 };
 
@@ -45,8 +48,12 @@ enum class EnterStatus { Ready, FontFailed, ModeFailed };
 // is limited to FirstTextLine..LastTextLine - 5; FastScroll forces VideoClass 4; the
 // screen for the class is entered; on the 16-colour screen palette entries 15 and 0
 // take TextColor and BackColor. A colour outside 0..15 (-1 among them) leaves its entry
-// as the mode set it.
+// as the mode set it. RegularMirror 0 mirrors the rows drawn from here on.
 EnterStatus EnterDisplayMode(Machine& machine, Session& session, ScrollState& state);
+
+// The pixels glyph row r of the prepared line sets, turned when the display is mirrored.
+// Every row the display draws goes through here.
+PixelRowMask IncomingRowMask(const ScrollState& state, int glyph_row);
 
 // Draws six lines from CurrentLine (glyph rows 1..32, or with FastScroll the odd rows on
 // even screen rows only), then CurrentLine := CurrentLine + 5, GlyphRow := 0, forward.

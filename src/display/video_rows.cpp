@@ -23,7 +23,28 @@ constexpr std::array<std::uint16_t, 256> MakeDoubledBits() {
 
 constexpr std::array<std::uint16_t, 256> kDoubledBits = MakeDoubledBits();
 
+constexpr std::array<std::uint8_t, 256> MakeReversedBits() {
+  std::array<std::uint8_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    unsigned out = 0;
+    for (unsigned bit = 0; bit < 8; ++bit) {
+      if (b & (1u << bit)) out |= 1u << (7 - bit);
+    }
+    table[b] = static_cast<std::uint8_t>(out);
+  }
+  return table;
+}
+
+constexpr std::array<std::uint8_t, 256> kReversedBits = MakeReversedBits();
+
 }  // namespace
+
+PixelRowMask MirroredRow(const PixelRowMask& mask) {
+  // 320 is a whole number of bytes, so the row turns byte by byte.
+  PixelRowMask out{};
+  for (std::size_t i = 0; i < mask.size(); ++i) out[mask.size() - 1 - i] = kReversedBits[mask[i]];
+  return out;
+}
 
 void PaintRowColour16(Memory& memory, int y, const PixelRowMask& mask) {
   if (!RowOnScreen(y)) return;

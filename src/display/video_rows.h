@@ -27,6 +27,10 @@ constexpr int TextAttribute(DisplayScreen screen) {
 // One pixel row of 320 pixels as bits: byte 0 bit 7 is x = 0.
 using PixelRowMask = std::array<std::uint8_t, kDisplayWidth / 8>;
 
+// The row turned left to right: pixel x goes to x' = 319 - x. The prompter display shows
+// a mirrored picture this way for a beam-splitter glass.
+PixelRowMask MirroredRow(const PixelRowMask& mask);
+
 // Sets the pixels of row y whose mask bit is 1 to the text attribute and leaves the
 // others as they are. Rows outside 0..199 are ignored.
 void PaintRowColour16(Memory& memory, int y, const PixelRowMask& mask);

@@ -1,6 +1,7 @@
 // Alt+C: the configuration box over the editor. It changes the default scrolling delay
-// in steps of 5 (0 to 500, wrapping round at both ends) and saves all seven settings
-// with S; Esc takes the delay back to what it was when the box opened.
+// in steps of 5 (0 to 500, wrapping round at both ends), the text direction (R regular,
+// M mirrored), joystick control (Y, N) and the two display colours (T, B), and saves
+// all seven settings with S; Esc takes every change made in the box back.
 #include "editor/config_screen.h"
 
 #include <array>
@@ -42,9 +43,9 @@ constexpr std::array<TextRecord, 16> kFixedTexts = {{
     {22, 25, 11, "Colors"},
 }};
 
-// The value area, apart from the colour sample and the delay itself. "R" and "N" are
-// fixed letters: the mirror and joystick settings have no action here.
-constexpr std::array<TextRecord, 10> kValueLabels = {{
+// The value area, apart from the colour sample, the delay and the two letters that show
+// which direction and which joystick setting hold.
+constexpr std::array<TextRecord, 8> kValueLabels = {{
     {4, 26, 11, "    Default Delay = "},
     {5, 26, 11, " Regular / Mirror = "},
     {6, 26, 11, " Joystick Control = "},
@@ -53,8 +54,6 @@ constexpr std::array<TextRecord, 10> kValueLabels = {{
     {5, 51, 31, "RM"},
     {6, 51, 31, "YN"},
     {7, 51, 31, "TB"},
-    {5, 46, 15, "R"},
-    {6, 46, 15, "N"},
 }};
 
 void Print(Machine& machine, std::string_view text, std::int16_t row, std::int16_t column,
@@ -95,10 +94,8 @@ void DrawValues(Machine& machine, const Settings& settings) {
     Print(machine, r.text, r.row, r.column, r.attribute);
   }
   Print(machine, DelayField(settings.DefaultDelay), 4, 46, 15);
-  for (std::size_t i = 8; i < kValueLabels.size(); ++i) {
-    const TextRecord& r = kValueLabels[i];
-    Print(machine, r.text, r.row, r.column, r.attribute);
-  }
+  Print(machine, settings.Mirrored() ? "M" : "R", 5, 46, 15);
+  Print(machine, settings.Joystick() ? "Y" : "N", 6, 46, 15);
 }
 
 std::string NextKey(Machine& machine) {
@@ -118,13 +115,20 @@ std::int16_t StepDelay(std::int16_t delay, int step) {
   return static_cast<std::int16_t>(next);
 }
 
+// The next of the sixteen colours, round from 15 to 0. A value outside 0..15 (-1 leaves
+// the palette entry as the mode sets it) starts again at 0.
+std::int16_t NextColour(std::int16_t colour) {
+  return colour >= 0 && colour < 15 ? static_cast<std::int16_t>(colour + 1) : std::int16_t{0};
+}
+
 }  // namespace
 
 Next ConfigureSettings(Machine& machine, Session& session) {
   Settings& settings = session.settings;
   HideTextCursor(machine);
   DrawBox(machine);
-  const std::int16_t delay_backup = settings.DefaultDelay;
+  // Esc puts back all of it; the spare values are never changed here.
+  const Settings backup = settings;
   for (;;) {
     DrawValues(machine, settings);
     const std::string key = NextKey(machine);
@@ -132,13 +136,25 @@ Next ConfigureSettings(Machine& machine, Session& session) {
       settings.DefaultDelay = StepDelay(settings.DefaultDelay, -kDelayStep);
     } else if (key == ">" || key == ".") {
       settings.DefaultDelay = StepDelay(settings.DefaultDelay, kDelayStep);
+    } else if (key == "R" || key == "r") {
+      settings.RegularMirror = 1;
+    } else if (key == "M" || key == "m") {
+      settings.RegularMirror = 0;
+    } else if (key == "Y" || key == "y") {
+      settings.JoystickControl = 1;
+    } else if (key == "N" || key == "n") {
+      settings.JoystickControl = 0;
+    } else if (key == "T" || key == "t") {
+      settings.TextColor = NextColour(settings.TextColor);
+    } else if (key == "B" || key == "b") {
+      settings.BackColor = NextColour(settings.BackColor);
     } else if (key == "S" || key == "s") {
       // The change stays in force either way; a save that could not be written is
       // answered with a beep, and the old SETUP.DAT is still there.
       if (!WriteSettings(settings)) machine.speaker.Beep();
       return Next::RefreshEditor;
     } else if (key == "\x1b") {
-      settings.DefaultDelay = delay_backup;
+      settings = backup;
       return Next::RefreshEditor;
     }
   }

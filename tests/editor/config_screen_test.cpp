@@ -77,9 +77,6 @@ TEST_F(ConfigScreen, DrawsTheBoxOverTheScreen) {
       "║Colors: Text display settings.║",
       "╚══════════════════════════════╝",
   };
-  // "R" and "N" are fixed letters, whatever the settings hold.
-  session.settings.RegularMirror = 0;
-  session.settings.JoystickControl = 1;
   FastPrint(machine, "EDITOR", 3, 1, 7, 0, 1);
   Run("\x1b");
   for (int row = 3; row <= 23; ++row) EXPECT_EQ(Cells(row, 24, 32), expected[row - 3]) << "row " << row;
@@ -126,6 +123,57 @@ TEST_F(ConfigScreen, DelayKeys) {
     EXPECT_EQ(ShownDelay(), c.shown) << c.start << " " << c.keys;
     EXPECT_EQ(session.settings.DefaultDelay, c.start) << "Esc restores";
   }
+  EXPECT_FALSE(fs::exists("SETUP.DAT"));
+}
+
+// The letters of the value area act, in either case, and the area shows what holds.
+TEST_F(ConfigScreen, LettersSetDirectionJoystickAndColours) {
+  struct Case {
+    Settings start;
+    std::string keys;
+    Settings after;
+    std::string mirror_shown, joystick_shown;
+  };
+  const Settings defaults{0, 30, 1, 15, 0, 0, 0};
+  const std::vector<Case> cases = {
+      {defaults, "", defaults, "R", "N"},
+      {defaults, "M", {0, 30, 0, 15, 0, 0, 0}, "M", "N"},
+      {defaults, "mR", defaults, "R", "N"},
+      {defaults, "Y", {1, 30, 1, 15, 0, 0, 0}, "R", "Y"},
+      {{1, 30, 1, 15, 0, 0, 0}, "n", defaults, "R", "N"},
+      // T and B step through the sixteen colours and wrap round.
+      {defaults, "T", {0, 30, 1, 0, 0, 0, 0}, "R", "N"},
+      {defaults, "tBb", {0, 30, 1, 0, 2, 0, 0}, "R", "N"},
+      {{0, 30, 1, 14, 15, 0, 0}, "TB", {0, 30, 1, 15, 0, 0, 0}, "R", "N"},
+      // Values from a hand-edited file: any mirror value but 0 is regular, any joystick
+      // value but 0 is on; a colour outside 0..15 starts again at 0.
+      {{7, 30, 2, -1, 99, 0, 0}, "", {7, 30, 2, -1, 99, 0, 0}, "R", "Y"},
+      {{7, 30, 2, -1, 99, 0, 0}, "TB", {7, 30, 2, 0, 0, 0, 0}, "R", "Y"},
+      // Letters the box does not offer change nothing.
+      {defaults, "xJz", defaults, "R", "N"},
+  };
+  for (const auto& c : cases) {
+    session.settings = c.start;
+    EXPECT_EQ(Run(c.keys + "S"), Next::RefreshEditor);
+    EXPECT_EQ(session.settings, c.after) << c.keys;
+    EXPECT_EQ(Cells(5, 46, 1), c.mirror_shown) << c.keys;
+    EXPECT_EQ(Cells(6, 46, 1), c.joystick_shown) << c.keys;
+    std::int16_t sample = 0;
+    MakeAttr(c.after.TextColor, c.after.BackColor, sample);
+    EXPECT_EQ(AttrAt(7, 46), sample & 0xFF) << c.keys;
+  }
+}
+
+TEST_F(ConfigScreen, SaveWritesTheLettersValues) {
+  EXPECT_EQ(Run("MYTTTB<S"), Next::RefreshEditor);
+  EXPECT_EQ(Get("SETUP.DAT"), " 1  25  0  2  1  0  0 \r\n");
+}
+
+// Esc takes back every change made in the box, not only the delay's.
+TEST_F(ConfigScreen, EscTakesBackEveryChange) {
+  session.settings = Settings{0, 30, 1, 15, 0, 3, -4};
+  EXPECT_EQ(Run("MYTB>>\x1b"), Next::RefreshEditor);
+  EXPECT_EQ(session.settings, (Settings{0, 30, 1, 15, 0, 3, -4}));
   EXPECT_FALSE(fs::exists("SETUP.DAT"));
 }
 
