@@ -1,5 +1,6 @@
-// What the timing benchmarks share: a front-end on real time that only keeps time, the
-// percentiles of a sample, and the process's processor time.
+// What the timing benchmarks share: the percentiles of a sample and the process's
+// processor time. Their front-end on real time is the program's own RealTimeHost
+// (host/real_time_host.h) without input, presenter or sound.
 #pragma once
 
 #include <algorithm>
@@ -7,44 +8,7 @@
 #include <ctime>
 #include <vector>
 
-#include "host/real_time.h"
-#include "machine/machine.h"
-
 namespace marquee::bench {
-
-// Waits sleep to their absolute deadlines; a wait or a poll catches the timeline up only
-// when it has fallen more than 20 ms behind real time (a stall), so that ordinary
-// lateness is absorbed by the next deadline instead of being made up in a burst. A
-// yielding poll rests a millisecond, as the window does.
-class RealTimeHost : public HostPort {
- public:
-  static constexpr Nanos kMaxLag = 20 * kMillisecond;
-
-  explicit RealTimeHost(Machine& machine) : machine_(machine) {}
-  void WaitUntil(Nanos deadline) override {
-    if (real_.Now() - deadline > kMaxLag) {
-      CatchUp();
-      return;
-    }
-    real_.SleepUntil(deadline);
-  }
-  void OnPoll(Machine&, bool yield) override {
-    if (yield) real_.SleepUntil(real_.Now() + kMillisecond);
-    if (real_.Now() - machine_.clock.Now() > kMaxLag) CatchUp();
-  }
-  void PlayBeep() override {}
-  const RealTime& real() const { return real_; }
-  int catch_ups = 0;
-
- private:
-  void CatchUp() {
-    machine_.clock.CatchUp(real_.Now());
-    ++catch_ups;
-  }
-
-  Machine& machine_;
-  RealTime real_;
-};
 
 // The p-quantile (0..1) of the sample, by nearest rank; 0 for an empty sample.
 inline double Percentile(std::vector<double> v, double p) {

@@ -20,6 +20,7 @@
 #include "display/live_controls.h"
 #include "display/scroll_engine.h"
 #include "bench_support.h"
+#include "host/real_time_host.h"
 #include "machine/machine.h"
 #include "session.h"
 
@@ -28,7 +29,6 @@ namespace {
 using namespace marquee;
 
 using bench::Percentile;
-using bench::RealTimeHost;
 
 Nanos CpuNow() { return static_cast<Nanos>(bench::ProcessCpuSeconds() * 1e9); }
 
@@ -102,24 +102,24 @@ int main(int argc, char** argv) {
   for (const auto& c : cases) {
     const Nanos nominal_step = NominalStep(c);
     Display d(c);
-    RealTimeHost host(d.machine);
+    RealTimeHost host(d.machine, RealTimeHost::Parts{});
     d.machine.AttachHost(&host);
     if (nominal_step <= 0 || !d.Start()) {
       std::printf("| %s | %d | the display did not start |\n", c.screen, c.delay);
       continue;
     }
     const int rows_per_step = RowStep(d.session);
-    d.machine.clock.CatchUp(host.real().Now());
+    d.machine.clock.CatchUp(host.Now());
     for (int i = 0; i < 5; ++i) d.Step();  // settle
 
     std::vector<double> jitter_ms;
-    const Nanos start = host.real().Now();
+    const Nanos start = host.Now();
     const Nanos cpu_start = CpuNow();
     Nanos prev = start;
     long steps = 0;
     while (prev - start < static_cast<Nanos>(seconds * 1e9)) {
       if (!d.Step()) break;
-      const Nanos now = host.real().Now();
+      const Nanos now = host.Now();
       jitter_ms.push_back(std::fabs(static_cast<double>(now - prev - nominal_step)) / 1e6);
       prev = now;
       ++steps;
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
                 c.screen, c.delay, rows_per_step, steps, nominal_rate, achieved_rate,
                 (achieved_rate - nominal_rate) / nominal_rate * 100.0, Percentile(jitter_ms, 0.5),
                 Percentile(jitter_ms, 0.99), Percentile(jitter_ms, 1.0), cpu / wall * 100.0,
-                host.catch_ups ? (" caught up " + std::to_string(host.catch_ups) + "x").c_str() : "");
+                host.stalls() ? (" caught up " + std::to_string(host.stalls()) + "x").c_str() : "");
   }
   return 0;
 }

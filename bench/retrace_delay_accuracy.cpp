@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "host/real_time_host.h"
 #include "machine/machine.h"
 #include "screen/device_services.h"
 
@@ -14,7 +15,6 @@ namespace {
 using namespace marquee;
 
 using bench::Percentile;
-using bench::RealTimeHost;
 
 }  // namespace
 
@@ -35,16 +35,16 @@ int main() {
   for (const auto& c : cases) {
     Machine machine(MachineConfig{c.adapter, true});
     machine.video.SetMode(c.mode);
-    RealTimeHost host(machine);
+    RealTimeHost host(machine, RealTimeHost::Parts{});
     machine.AttachHost(&host);
-    machine.clock.CatchUp(host.real().Now());
+    machine.clock.CatchUp(host.Now());
     const double nominal = 25.0 * (c.count + 1) / machine.clock.LineRate() * 1e3;
     std::vector<double> steps;
-    Nanos start = host.real().Now();
+    Nanos start = host.Now();
     Nanos prev = start;
     for (int i = 0; i < c.calls; ++i) {
       RetraceDelay(machine, c.count);
-      const Nanos now = host.real().Now();
+      const Nanos now = host.Now();
       steps.push_back(static_cast<double>(now - prev) / 1e6);
       prev = now;
     }

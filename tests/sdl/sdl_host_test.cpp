@@ -114,30 +114,6 @@ TEST_F(SdlHostTest, MouseButtonsAreHeldAndCounted) {
   EXPECT_EQ(machine.MousePressCount(MouseButton::Left), 0);
 }
 
-TEST_F(SdlHostTest, WaitsSleepToTheDeadlineWithoutMovingTheTimeline) {
-  const Nanos step = 5 * kMillisecond;
-  for (int i = 1; i <= 4; ++i) {
-    machine.clock.ChargeVideoBus(step / Clock::kVideoBusByte);
-    // The timeline holds exactly the deadlines (no drift from sleeping late) ...
-    EXPECT_EQ(machine.clock.Now(), i * step);
-    // ... and real time has reached each of them.
-    EXPECT_GE(SinceCreated(), i * step);
-  }
-}
-
-TEST_F(SdlHostTest, BusyPollsCatchUpOnlyAfterALongStall) {
-  machine.clock.ChargeVideoBus(kMillisecond / Clock::kVideoBusByte);
-  ASSERT_EQ(machine.clock.Now(), kMillisecond);
-  // A poll just after a wait leaves the timeline where the program put it.
-  machine.KeyWaiting();
-  EXPECT_EQ(machine.clock.Now(), kMillisecond);
-  // A stall longer than the allowed lag is not made up for with a burst of steps.
-  std::this_thread::sleep_for(std::chrono::milliseconds(SdlHost::kMaxLag / kMillisecond + 10));
-  machine.memory.Store(Memory::kColorSegment, 0, 'x');  // work between polls: no yield
-  machine.KeyWaiting();
-  EXPECT_GE(machine.clock.Now(), SdlHost::kMaxLag + 10 * kMillisecond);
-}
-
 TEST_F(SdlHostTest, IdlePollsYieldAndFollowRealTime) {
   const auto start = steady_clock::now();
   for (int i = 0; i < 40; ++i) machine.KeyWaiting();

@@ -46,7 +46,7 @@ SdlBeeper::~SdlBeeper() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlBeeper::Beep() {
+void SdlBeeper::PlayBeep() {
   const auto bytes = static_cast<Uint32>(samples_.size() * sizeof(std::int16_t));
   // Beeps that come while one is still queued merge into it rather than piling up.
   if (SDL_GetQueuedAudioSize(device_) > bytes / 2) return;

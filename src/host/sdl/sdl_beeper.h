@@ -9,24 +9,26 @@
 #include <memory>
 #include <vector>
 
+#include "machine/speaker.h"
+
 namespace marquee {
 
 // The samples of one beep (signed 16-bit, mono) at `rate` samples a second, with short
 // ramps at both ends so that it starts and stops without a click.
 std::vector<std::int16_t> BeepSamples(int rate);
 
-class SdlBeeper {
+class SdlBeeper : public BeepSink {
  public:
   static constexpr int kFrequency = 800;
   static constexpr int kMilliseconds = 250;
 
   // Returns nullptr when there is no audio device.
   static std::unique_ptr<SdlBeeper> Open();
-  ~SdlBeeper();
+  ~SdlBeeper() override;
   SdlBeeper(const SdlBeeper&) = delete;
   SdlBeeper& operator=(const SdlBeeper&) = delete;
 
-  void Beep();
+  void PlayBeep() override;
   // Pauses the device once its queue has played out, so that an idle program does not
   // keep the audio thread feeding silence.
   void Service(std::uint64_t now_ms);

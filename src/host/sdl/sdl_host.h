@@ -1,18 +1,11 @@
 // The window front-end: shows the machine's visible screen in an SDL window, feeds it
-// keys, mouse buttons and real time, and plays its beep.
-//
-// Time: the machine's timeline is tied to the host's steady clock at an origin taken
-// when the host is made. A wait sleeps until the steady clock reaches the deadline
-// (absolute, so nothing drifts), pumping events and presenting frames meanwhile. The
-// timeline is caught up with real time at yielding polls, and otherwise only when it
-// lags more than kMaxLag behind, so that a stall does not turn into a burst of steps.
-//
-// Frames are presented at most once per refresh of the display, only when the screen
-// may have changed (video memory, a wait, or the blink phase), and preferably inside a
-// wait that leaves time for it, so that drawing does not make the program late.
+// keys, mouse buttons and real time, and plays its beep. Time, idle rests and the pacing
+// of frames are the real-time host's (host/real_time_host.h); this front-end is its
+// input (SDL's events), its presenter (SdlWindow) and its sound (SdlBeeper).
 //
 // F11 toggles fullscreen and F12 saves the screen as marquee-screen-N.bmp; neither
-// reaches the keyboard buffer (the program has no use for them). Closing the window is answered like Esc, so the program asks its question.
+// reaches the keyboard buffer (the program has no use for them). Closing the window is
+// answered like Esc, so the program asks its question.
 #pragma once
 
 #include <memory>
@@ -29,9 +22,6 @@ struct SdlOptions {
 
 class SdlHost : public HostPort {
  public:
-  // How far the timeline may lag behind real time before a poll or wait catches it up.
-  static constexpr Nanos kMaxLag = 20 * kMillisecond;
-
   // Initialises SDL (video, and audio when there is a device) and opens the window.
   // Returns nullptr and sets *error when there is no display to open a window on.
   // One host at a time; destroying it closes the window and shuts SDL down.

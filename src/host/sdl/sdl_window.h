@@ -1,4 +1,5 @@
-// The window, its renderer and the texture that holds the last rendered screen.
+// The window, its renderer and the texture that holds the last rendered screen: the
+// presenter of the window front-end.
 #pragma once
 
 #include <SDL.h>
@@ -6,37 +7,37 @@
 #include <memory>
 #include <string>
 
+#include "host/presenter.h"
 #include "host/render.h"
 #include "host/sdl/sdl_host.h"
 #include "machine/types.h"
 
 namespace marquee {
 
-class SdlWindow {
+class SdlWindow : public Presenter {
  public:
   // Needs SDL's video subsystem. Returns nullptr and sets *error when no window can be
   // opened.
   static std::unique_ptr<SdlWindow> Open(const SdlOptions& options, std::string* error);
-  ~SdlWindow();
+  ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  Uint32 id() const { return SDL_GetWindowID(window_); }
-
   // Copies rows [first_row, end_row) of the picture into the texture; all of it when
   // the texture is made anew for a new size.
-  void Upload(const Picture& picture, int first_row, int end_row);
+  void Upload(const Picture& picture, int first_row, int end_row) override;
   // Shows the texture letterboxed at 4:3.
-  void Present();
+  void Present() override;
+  bool NeedsPresent() const override { return needs_present_; }
+  // The refresh period of the display the window is on (60 Hz when it is not known).
+  Nanos FramePeriod() const override;
+
   // Something uncovered, resized or reset the window: it needs presenting again.
   void MarkNeedsPresent() { needs_present_ = true; }
-  bool NeedsPresent() const { return needs_present_; }
   // The renderer lost its textures: the next frame must be uploaded again.
   void DropTexture();
 
   void ToggleFullscreen();
-  // The refresh period of the display the window is on (60 Hz when it is not known).
-  Nanos FramePeriod() const;
 
  private:
   SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}

@@ -1,4 +1,4 @@
-#include "host/sdl/screen_frames.h"
+#include "host/screen_frames.h"
 
 #include <gtest/gtest.h>
 

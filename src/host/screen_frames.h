@@ -1,11 +1,11 @@
-// The pictures the window shows, rendered only when the screen has changed.
+// The pictures a presenter shows, rendered only when the screen has changed.
 //
 // The machine's activity count moves with every store into video memory, but also with
 // every wait, so it only says that the screen may have changed. A copy of the visible
 // video memory, with the mode, cursor and palette (which change without a store),
 // then says whether it has. Text mode keeps a picture for each blink phase, so that a
 // blinking cursor on a still screen costs no rendering at all. Each frame tells which
-// rows differ from the frame before, so that only those need to go to the window.
+// rows differ from the frame before, so that only those need to go to the presenter.
 #pragma once
 
 #include <array>

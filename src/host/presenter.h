@@ -1,0 +1,28 @@
+// Where a real-time front-end's pictures go: the window is one presenter, and a second
+// output (another window system, a recorder) is another. The real-time host decides
+// when a frame is due and hands over only the rows that changed; a presenter only keeps
+// and shows them. A step that draws over the finished picture (an overlay, a flip) fits
+// in front of a presenter as a presenter itself that passes the picture on.
+#pragma once
+
+#include "host/render.h"
+#include "machine/types.h"
+
+namespace marquee {
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Takes rows [first_row, end_row) of the finished picture. A presenter that has
+  // nothing of this size yet takes the whole picture whatever the rows say.
+  virtual void Upload(const Picture& picture, int first_row, int end_row) = 0;
+  // Shows what was uploaded.
+  virtual void Present() = 0;
+  // True when the output must be shown again although nothing new was uploaded (it was
+  // uncovered or resized), and after every upload until it is presented.
+  virtual bool NeedsPresent() const = 0;
+  // How often the output can show a new picture; the host presents no faster.
+  virtual Nanos FramePeriod() const = 0;
+};
+
+}  // namespace marquee

@@ -1,0 +1,170 @@
+// The real-time host with a recording presenter and input: real sleeps, so every bound
+// here is one that a loaded machine cannot break (lateness only ever adds time).
+#include "host/real_time_host.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace marquee {
+namespace {
+
+class RecordingPresenter : public Presenter {
+ public:
+  explicit RecordingPresenter(Nanos period) : period_(period) {}
+  void Upload(const Picture& picture, int first_row, int end_row) override {
+    uploads.emplace_back(first_row, end_row);
+    height = picture.height;
+    needs_present_ = true;
+  }
+  void Present() override {
+    ++presents;
+    needs_present_ = false;
+  }
+  bool NeedsPresent() const override { return needs_present_; }
+  Nanos FramePeriod() const override { return period_; }
+
+  std::vector<std::pair<int, int>> uploads;
+  int presents = 0;
+  int height = 0;
+
+ private:
+  Nanos period_;
+  bool needs_present_ = false;
+};
+
+class RecordingInput : public InputSource {
+ public:
+  void PollEvents() override { ++polls; }
+  void WaitEvents(Nanos timeout) override {
+    rests.push_back(timeout);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(timeout));
+  }
+  int polls = 0;
+  std::vector<Nanos> rests;
+};
+
+class RealTimeHostTest : public ::testing::Test {
+ protected:
+  void Attach(RealTimeHost::Parts parts) {
+    host = std::make_unique<RealTimeHost>(machine, parts);
+    machine.AttachHost(host.get());
+  }
+  void TearDown() override { machine.AttachHost(nullptr); }
+  void Wait(Nanos t) { machine.clock.ChargeVideoBus(t / Clock::kVideoBusByte); }
+
+  Machine machine{MachineConfig{}};
+  std::unique_ptr<RealTimeHost> host;
+};
+
+TEST_F(RealTimeHostTest, WaitsSleepToTheDeadlineWithoutMovingTheTimeline) {
+  Attach({});
+  const Nanos step = 5 * kMillisecond;
+  for (int i = 1; i <= 4; ++i) {
+    Wait(step);
+    // The timeline holds exactly the deadlines (no drift from sleeping late) ...
+    EXPECT_EQ(machine.clock.Now(), i * step);
+    // ... and real time has reached each of them.
+    EXPECT_GE(host->Now(), i * step);
+  }
+}
+
+TEST_F(RealTimeHostTest, TheTimelineIsCaughtUpOnlyAfterAStall) {
+  Attach({});
+  Wait(kMillisecond);
+  // A poll just after a wait leaves the timeline where the program put it.
+  machine.KeyWaiting();
+  EXPECT_EQ(machine.clock.Now(), kMillisecond);
+  EXPECT_EQ(host->stalls(), 0);
+  // A stall longer than the allowed lag is not made up for with a burst of steps.
+  std::this_thread::sleep_for(std::chrono::nanoseconds(RealTimeHost::kMaxLag + 10 * kMillisecond));
+  machine.memory.Store(Memory::kColorSegment, 0, 'x');  // work between polls: no yield
+  machine.KeyWaiting();
+  EXPECT_GE(machine.clock.Now(), RealTimeHost::kMaxLag + 10 * kMillisecond);
+  EXPECT_EQ(host->stalls(), 1);
+  // A wait that starts that late returns at once and catches up as well.
+  std::this_thread::sleep_for(std::chrono::nanoseconds(RealTimeHost::kMaxLag + 10 * kMillisecond));
+  Wait(kMillisecond);
+  EXPECT_EQ(host->stalls(), 2);
+  EXPECT_GE(machine.clock.Now(), 2 * RealTimeHost::kMaxLag + 20 * kMillisecond);
+}
+
+TEST_F(RealTimeHostTest, IdlePollsRestInWholeMillisecondsAndFollowRealTime) {
+  RecordingInput input;
+  Attach({&input, nullptr, nullptr});
+  for (int i = 0; i < Machine::kIdlePollsBeforeYield; ++i) machine.KeyWaiting();
+  EXPECT_TRUE(input.rests.empty());  // the first fifteen answer at once
+  for (int i = 0; i < 10; ++i) machine.KeyWaiting();
+  ASSERT_EQ(input.rests.size(), 10u);
+  for (Nanos rest : input.rests) EXPECT_EQ(rest, kMillisecond);
+  EXPECT_GE(machine.clock.Now(), 10 * kMillisecond);
+  EXPECT_LE(machine.clock.Now(), host->Now());
+  // A key already in the buffer is answered without a rest.
+  machine.PressKey(Key{'a', 30});
+  input.rests.clear();
+  machine.KeyWaiting();
+  EXPECT_TRUE(input.rests.empty());
+}
+
+TEST_F(RealTimeHostTest, ALongWaitLooksAtInputAndStillEndsOnItsDeadline) {
+  RecordingInput input;
+  Attach({&input, nullptr, nullptr});
+  Wait(30 * kMillisecond);
+  EXPECT_EQ(machine.clock.Now(), 30 * kMillisecond);
+  EXPECT_GE(host->Now(), 30 * kMillisecond);
+  EXPECT_GE(input.polls + static_cast<int>(input.rests.size()), 1);
+  for (Nanos rest : input.rests) {
+    EXPECT_GE(rest, kMillisecond);
+    EXPECT_EQ(rest % kMillisecond, 0);
+    EXPECT_LE(rest, 29 * kMillisecond);  // the last millisecond is a precise sleep
+  }
+}
+
+TEST_F(RealTimeHostTest, ThePresenterGetsOnlyTheRowsThatChanged) {
+  RecordingPresenter presenter(kMillisecond);
+  Attach({nullptr, &presenter, nullptr});
+  machine.video.SetMode(mode::kEga16Color);
+  Wait(20 * kMillisecond);
+  ASSERT_EQ(presenter.uploads.size(), 1u);
+  EXPECT_EQ(presenter.uploads[0], std::make_pair(0, 200));  // the first frame is whole
+  EXPECT_EQ(presenter.presents, 1);
+
+  // Waits count as activity but change no pixel: nothing is uploaded or presented.
+  Wait(20 * kMillisecond);
+  EXPECT_EQ(presenter.uploads.size(), 1u);
+  EXPECT_EQ(presenter.presents, 1);
+
+  machine.video.SetPixel(10, 50, 15);
+  Wait(20 * kMillisecond);
+  ASSERT_EQ(presenter.uploads.size(), 2u);
+  EXPECT_EQ(presenter.uploads[1], std::make_pair(50, 51));
+  EXPECT_EQ(presenter.presents, 2);
+
+  // An output that lost its picture gets the next one whole.
+  host->OutputLost();
+  machine.video.SetPixel(10, 60, 15);
+  Wait(20 * kMillisecond);
+  ASSERT_EQ(presenter.uploads.size(), 3u);
+  EXPECT_EQ(presenter.uploads[2], std::make_pair(0, 200));
+}
+
+TEST_F(RealTimeHostTest, FramesComeNoFasterThanThePresentersPeriod) {
+  const Nanos period = 30 * kMillisecond;
+  RecordingPresenter presenter(period);
+  Attach({nullptr, &presenter, nullptr});
+  machine.video.SetMode(mode::kEga16Color);
+  const Nanos start = host->Now();
+  for (int i = 0; i < 20; ++i) {
+    machine.video.SetPixel(i, 10, 15);  // every step changes the screen
+    Wait(5 * kMillisecond);
+  }
+  const Nanos elapsed = host->Now() - start;
+  EXPECT_GE(presenter.presents, 2);
+  EXPECT_LE(presenter.presents, 1 + elapsed / period);
+}
+
+}  // namespace
+}  // namespace marquee
