@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
 # Converting text, side by side with fold -s -w 22 on the same input.
 #
-#   bench/convert_vs_fold.sh CONVERTER [MEGABYTES] [RUNS]
+#   bench/convert_vs_fold.sh CONVERTER [MEGABYTES] [RUNS] [TEXT]
 #
 # CONVERTER is a command that takes the file as its last argument and writes the
 # converted lines to standard output: `build/src/marquee --convert` or
-# `build/bench/bench_convert_file`. The input is prose made of words of 1 to 12
-# letters, CR LF line ends every 60 to 80 characters and a blank line every 8 lines
-# (the same input every time). Each command runs RUNS times (default 5); the best
-# wall time counts.
+# `build/bench/bench_convert_file`. Without TEXT the input is prose made of words of
+# 1 to 12 letters, CR LF line ends every 60 to 80 characters and a blank line every 8
+# lines (the same input every time). With TEXT, a real text file, the input is that
+# file repeated to MEGABYTES, line ends as they are (LF in the files Debian ships, such
+# as /usr/share/common-licenses/GPL-3). Each command runs RUNS times (default 5); the
+# best wall time counts.
 set -eu
 converter=$1
 megabytes=${2:-64}
 runs=${3:-5}
+text=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 input=$work/input.txt
 
+if [ -n "$text" ]; then
+  target=$((megabytes * 1024 * 1024))
+  : > "$input"
+  while [ "$(stat -c %s "$input")" -lt "$target" ]; do cat "$text" >> "$input"; done
+else
 python3 - "$input" "$megabytes" <<'PY'
 import random, sys
 path, mb = sys.argv[1], int(sys.argv[2])
@@ -38,6 +46,7 @@ with open(path, "wb") as f:
             size += len(b)
             line = []
 PY
+fi
 
 best() {  # best wall time in seconds of "$@" > /dev/null over $runs runs
   local best_ns=""

@@ -5,6 +5,7 @@ set -eu
 packages=(
   build-essential cmake pkg-config gzip
   libsdl2-dev              # the window front-end
+  libunistring-dev         # accents and character classes in the text conversion
   unifont console-setup-linux  # character shapes, made into tables at build time
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -71,18 +71,37 @@ std::uint16_t ReadScriptLines(Machine& machine, DosFile& file, TextBuffer& buffe
   return err;
 }
 
-std::uint16_t ConvertTextFile(Machine& machine, DosFile& file, TextBuffer& buffer) {
+// The file being loaded, as a source to convert; a restart opens it again.
+class DosFileSource final : public TextSource {
+ public:
+  DosFileSource(DosFile& file, std::string_view name) : file_(file), name_(name) {}
+  std::string_view Read() override {
+    if (error_) return {};
+    const std::string_view chunk = file_.ReadChunk(error_);
+    return error_ ? std::string_view{} : chunk;
+  }
+  bool Restart() override {
+    file_.Close();
+    error_ = file_.Open(name_);
+    return error_ == 0;
+  }
+  bool failed() const override { return error_ != 0; }
+  std::uint16_t error() const { return error_; }
+
+ private:
+  DosFile& file_;
+  std::string name_;
+  std::uint16_t error_ = 0;
+};
+
+std::uint16_t ConvertTextFile(Machine& machine, DosFile& file, std::string_view name,
+                              TextBuffer& buffer) {
   BufferLines lines(buffer);
   DialogProgress progress(machine);
   TextConverter converter(lines, kLastTextLine, &progress);
-  std::uint16_t err = 0;
-  for (;;) {
-    const std::string_view chunk = file.ReadChunk(err);
-    if (err) return err;  // abandoned: what was stored so far stays
-    if (chunk.empty() || !converter.Feed(chunk)) break;
-  }
-  converter.Finish();
-  return 0;
+  DosFileSource source(file, name);
+  // A failed read abandons the conversion: what was stored so far stays.
+  return ConvertSource(source, converter) ? 0 : source.error();
 }
 
 }  // namespace
@@ -172,7 +191,7 @@ Next LoadScript(Machine& machine, Session& session, std::string_view name_field,
       name.size() >= 4 && dos_names::UpperAscii(name.substr(name.size() - 4)) == ".T22";
   ShowLoadingLines(machine, chosen);
   const std::uint16_t err = script_file ? ReadScriptLines(machine, file, session.buffer)
-                                        : ConvertTextFile(machine, file, session.buffer);
+                                        : ConvertTextFile(machine, file, name, session.buffer);
   if (err) return DiskErrorReport(machine, session, &file);
   file.Close();
   session.editor.CurrentLine = kFirstTextLine;

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "files/text_decoding.h"
 
 namespace marquee {
 
@@ -15,6 +16,10 @@ namespace {
 
 constexpr int kCR = 13;
 constexpr int kLF = 10;
+
+// LF and the other control characters (tabs included) are skipped. Bytes above "~" are
+// the code page 437 letters and signs the decoding made.
+bool IsKept(int c) { return c >= ' ' && c != 0x7F; }
 
 std::string_view TrimLeading(std::string_view s) {
   const auto first = s.find_first_not_of(' ');
@@ -45,8 +50,25 @@ bool TextConverter::Progress() {
 
 bool TextConverter::Feed(std::string_view bytes) {
   if (stopped_ || finished_) return false;
-  for (const char byte : bytes) {
-    const int c = static_cast<unsigned char>(byte);
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size;) {
+    if (!progress_) {
+      // Printable bytes that do not fill the line need none of the checks of a step
+      // (without a spinner): they only join the line and the history.
+      const std::size_t room = LineText::kLength - 1 - pending_length_;
+      std::size_t n = 0;
+      while (n < room && i + n < size && IsKept(static_cast<unsigned char>(bytes[i + n]))) ++n;
+      if (n > 0) {
+        std::memcpy(pending_ + pending_length_, bytes.data() + i, n);
+        pending_length_ += n;
+        history_[0] = n >= 2 ? static_cast<unsigned char>(bytes[i + n - 2]) : history_[1];
+        history_[1] = static_cast<unsigned char>(bytes[i + n - 1]);
+        last_byte_ = history_[1];
+        i += n;
+        if (i == size) break;
+      }
+    }
+    const int c = static_cast<unsigned char>(bytes[i++]);
     // A line feed without a carriage return before it is a line end of a host text
     // file; it counts as CR LF, so that such files keep their spaces and paragraphs
     // (read as they stand, lone LFs would run the words of two lines together).
@@ -70,8 +92,7 @@ bool TextConverter::Step(int c) {
     step8 = true;
   } else {
     if (c == kCR) c = ' ';
-    // LF, other control characters (tabs included) and bytes above "~" are skipped.
-    if (c >= ' ' && c <= '~') {
+    if (IsKept(c)) {
       pending_[pending_length_++] = static_cast<char>(c);
       if (pending_length_ == LineText::kLength) {
         // The last space of the full line, as RINSTR(PendingLine, " ") finds it.
@@ -162,7 +183,71 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+
+// A host file; one that cannot seek (a pipe) is read into memory whole.
+class HostFileSource final : public TextSource {
+ public:
+  explicit HostFileSource(std::FILE* file) : file_(file), chunk_(1 << 16) {
+    if (std::fseek(file_, 0, SEEK_SET) == 0) return;
+    in_memory_ = true;
+    for (;;) {
+      const std::size_t n = std::fread(chunk_.data(), 1, chunk_.size(), file_);
+      whole_.append(chunk_.data(), n);
+      if (n < chunk_.size()) break;
+    }
+    failed_ = std::ferror(file_) != 0;
+  }
+
+  std::string_view Read() override {
+    if (failed_) return {};
+    if (in_memory_) {
+      const std::string_view rest = std::string_view(whole_).substr(memory_pos_);
+      const std::string_view part = rest.substr(0, chunk_.size());
+      memory_pos_ += part.size();
+      return part;
+    }
+    const std::size_t n = std::fread(chunk_.data(), 1, chunk_.size(), file_);
+    if (n == 0 && std::ferror(file_)) failed_ = true;
+    return {chunk_.data(), n};
+  }
+
+  bool Restart() override {
+    if (in_memory_) {
+      memory_pos_ = 0;
+      return !failed_;
+    }
+    std::clearerr(file_);
+    return std::fseek(file_, 0, SEEK_SET) == 0;
+  }
+
+  bool failed() const override { return failed_; }
+
+ private:
+  std::FILE* file_;
+  std::vector<char> chunk_;
+  bool in_memory_ = false;
+  std::string whole_;
+  std::size_t memory_pos_ = 0;
+  bool failed_ = false;
+};
+
 }  // namespace
+
+bool ConvertSource(TextSource& source, TextConverter& converter) {
+  Utf8Check check;
+  for (std::string_view chunk = source.Read(); !chunk.empty(); chunk = source.Read()) {
+    if (!check.Feed(chunk)) break;
+  }
+  if (source.failed() || !source.Restart()) return false;
+  TextDecoder decoder(check.Finish());
+  for (std::string_view chunk = source.Read(); !chunk.empty(); chunk = source.Read()) {
+    if (!converter.Feed(decoder.Decode(chunk))) break;
+  }
+  if (source.failed()) return false;
+  if (!converter.stopped()) converter.Feed(decoder.Finish());
+  converter.Finish();
+  return true;
+}
 
 int ConvertFileToStream(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
   std::error_code ec;
@@ -176,21 +261,13 @@ int ConvertFileToStream(const std::filesystem::path& path, std::ostream& out, st
     err << "marquee: " << path.string() << ": " << std::strerror(errno) << '\n';
     return 1;
   }
+  HostFileSource source(file.get());
   ScriptLineWriter writer(out);
   TextConverter converter(writer, TextConverter::kUnlimited, nullptr);
-  std::vector<char> chunk(1 << 16);
-  for (;;) {
-    const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), file.get());
-    if (n > 0 && !converter.Feed(std::string_view(chunk.data(), n))) break;
-    if (n < chunk.size()) {
-      if (std::ferror(file.get())) {
-        err << "marquee: " << path.string() << ": read error\n";
-        return 1;
-      }
-      break;
-    }
+  if (!ConvertSource(source, converter)) {
+    err << "marquee: " << path.string() << ": read error\n";
+    return 1;
   }
-  converter.Finish();
   if (!writer.Flush()) {
     err << "marquee: cannot write the converted text\n";
     return 1;

@@ -2,11 +2,12 @@
 // file that is not a script file: source line ends (CR LF, or a lone LF as host text
 // files end their lines) become spaces, a blank source line
 // ends a paragraph and leaves one blank line, lines break at the last space that fits,
-// and control characters and bytes above "~" are dropped.
+// and control characters (tabs included) are dropped.
 //
-// The converter is pure: bytes go in through Feed, lines come out through a
-// ConvertedLines, and the spinner, the line counter and the check for Esc are callbacks
-// (none for a batch conversion).
+// The converter is pure: code page 437 bytes go in through Feed (a TextDecoder makes
+// them from the file's UTF-8 or Windows-1252, see ConvertSource), lines come out through
+// a ConvertedLines, and the spinner, the line counter and the check for Esc are
+// callbacks (none for a batch conversion).
 #pragma once
 
 #include <cstdint>
@@ -92,6 +93,23 @@ class BufferLines final : public ConvertedLines {
  private:
   TextBuffer& buffer_;
 };
+
+// A text file to convert, read from its start twice: once to tell its encoding, once
+// to convert it.
+class TextSource {
+ public:
+  virtual ~TextSource() = default;
+  // The next bytes; empty at the end or after a failed read (failed() then tells).
+  virtual std::string_view Read() = 0;
+  // Back to the first byte; false when that fails.
+  virtual bool Restart() = 0;
+  virtual bool failed() const = 0;
+};
+
+// Tells the source's encoding, then decodes and converts it until its end or until the
+// converter stops, and finishes the conversion. False when a read failed: what was
+// stored so far stays, the unfinished line is dropped.
+bool ConvertSource(TextSource& source, TextConverter& converter);
 
 // Converts the host file `path` and writes the result as a script file would hold it
 // (22 characters and CR LF a line, up to the last non-blank line) to `out`. The whole

@@ -3,6 +3,8 @@
 // arrives.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <random>
 
 #include "files/script_files.h"
@@ -20,7 +22,8 @@ class CheckedLines : public ConvertedLines {
     EXPECT_LE(index, limit);
     EXPECT_LE(text.size(), 22u);
     for (char c : text) {
-      EXPECT_TRUE(c >= ' ' && c <= '~') << int{static_cast<unsigned char>(c)};
+      const auto code = static_cast<unsigned char>(c);
+      EXPECT_TRUE(code >= ' ' && code != 0x7F) << int{code};
     }
     last_index = index;
   }
@@ -28,27 +31,53 @@ class CheckedLines : public ConvertedLines {
   std::int64_t limit = 0;
 };
 
+// Bytes in chunks of random sizes, as a file is read.
+class ChunkedSource final : public TextSource {
+ public:
+  ChunkedSource(std::string_view bytes, std::function<std::size_t()> next_size)
+      : bytes_(bytes), next_size_(std::move(next_size)) {}
+  std::string_view Read() override {
+    const std::string_view chunk = bytes_.substr(pos_, next_size_());
+    pos_ += chunk.size();
+    return chunk;
+  }
+  bool Restart() override {
+    pos_ = 0;
+    return true;
+  }
+  bool failed() const override { return false; }
+
+ private:
+  std::string_view bytes_;
+  std::function<std::size_t()> next_size_;
+  std::size_t pos_ = 0;
+};
+
 TEST(HostileInput, ConverterKeepsItsLinesWhateverTheBytes) {
   std::mt19937 rng(437);
   for (int round = 0; round < 300; ++round) {
     std::string bytes(rng() % 3000, '\0');
-    const int flavour = round % 3;  // any byte; mostly line ends and blanks; mostly letters
+    // Any byte; mostly line ends and blanks; mostly letters; UTF-8 with accents, marks
+    // and characters no mapping has.
+    const int flavour = round % 4;
+    static constexpr const char* kUtf8[] = {"a", " ", "\r\n", "\xC3\xA9", "\xCC\x81", "\xE2\x80\x94",
+                                            "\xF0\x9F\x98\x80", "\xC2\xA0", "\xEF\xBB\xBF", "\xC5\x91"};
     for (char& b : bytes) {
       const auto r = rng();
       if (flavour == 0) b = static_cast<char>(r & 0xFF);
       else if (flavour == 1) b = "\r\n \r\nab"[r % 7];
       else b = (r % 9 == 0) ? ' ' : static_cast<char>('a' + r % 26);
     }
+    if (flavour == 3) {
+      const std::size_t pieces = bytes.size() / 2;
+      bytes.clear();
+      for (std::size_t k = 0; k < pieces; ++k) bytes += kUtf8[rng() % std::size(kUtf8)];
+    }
     CheckedLines lines;
     lines.limit = kFirstTextLine + static_cast<std::int64_t>(rng() % 40);
     TextConverter converter(lines, lines.limit, nullptr);
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-      const std::size_t n = std::min<std::size_t>(bytes.size() - pos, 1 + rng() % 200);
-      if (!converter.Feed(std::string_view(bytes).substr(pos, n))) break;
-      pos += n;
-    }
-    converter.Finish();
+    ChunkedSource source(bytes, [&] { return 1 + rng() % 200; });
+    EXPECT_TRUE(ConvertSource(source, converter));
     EXPECT_FALSE(converter.Feed("more"));
   }
 }

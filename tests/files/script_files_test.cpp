@@ -261,6 +261,25 @@ TEST_F(LoadTest, OtherFilesAreConverted) {
   EXPECT_EQ(session.editor.CurrentLine, 11);
 }
 
+TEST_F(LoadTest, TextFilesAreDecodedAndScriptFilesTakenByteForByte) {
+  tree.File("notes.txt", "caf\xC3\xA9 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D");
+  tree.File("notes.t22", "caf\xC3\xA9 \x82");
+  MapTree();
+  EXPECT_EQ(Load("NOTES.TXT", 1), Next::StartEditor);
+  EXPECT_EQ(Lines(11, 11), "caf\x82 \"na\x8Bve\"");
+  EXPECT_EQ(Load("NOTES.T22", 1), Next::StartEditor);
+  EXPECT_EQ(Lines(11, 11), "caf\xC3\xA9 \x82");
+}
+
+TEST_F(LoadTest, AReadErrorWhileTellingTheEncodingIsADiskError) {
+  tree.File("notes.txt", "Hello world");
+  MapTree();
+  machine.dos.FailNext(DosOperation::Read, dos_error::kReadFault, 1);
+  EXPECT_EQ(Load("NOTES.TXT", 1), Next::StartEditor);
+  EXPECT_EQ(Screen(4, 11, 59), "               There has been a disk error.                ");
+  EXPECT_EQ(machine.dos.OpenFileCount(), 0);
+}
+
 TEST_F(LoadTest, EscDuringAConversionKeepsTheUnfinishedLine) {
   tree.File("notes.txt", "Hello world, and a great deal more text after it");
   MapTree();

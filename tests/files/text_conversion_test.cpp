@@ -59,7 +59,8 @@ TEST(TextConversion, ReflowsParagraphsIntoTwentyTwoCharacterLines) {
   const Case cases[] = {
       {"paragraph break", "Hello world\r\n\r\nNext", "Hello world ||Next"},
       {"word longer than a line", std::string(30, 'w'), std::string(22, 'w') + "|" + std::string(8, 'w')},
-      {"tabs and bytes above ~ dropped", "a\tb\xE9" "c\x7F\x01z", "abcz"},
+      {"tabs and other control characters dropped", "a\tb" "c\x7F\x01z", "abcz"},
+      {"code page 437 letters kept", "caf\x82 na\x8Bve", "caf\x82 na\x8Bve"},
       {"break at the last space",
        "The quick brown fox jumps over the lazy dog", "The quick brown fox |jumps over the lazy |dog"},
       {"single line end is a space", "one\r\ntwo", "one two"},
