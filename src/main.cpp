@@ -1,5 +1,6 @@
 // marquee: parses the front-end's options, builds the machine and a front-end, and
 // runs the program on them.
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -7,7 +8,9 @@
 #include <system_error>
 #include <vector>
 
+#include "files/rescue_file.h"
 #include "files/text_conversion.h"
+#include "host/end_signals.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
 #include "host/options.h"
@@ -29,7 +32,23 @@ std::filesystem::path ExecutableDir() {
   return ec ? std::filesystem::path{} : self.parent_path();
 }
 
-int RunHeadless(const HostOptions& options, Machine& machine, Session& session) {
+// A signal has ended the run: the text goes to a rescue file, named on standard error.
+void RescueText(const EndRequested& end, const Machine& machine, const Session& session) {
+  const RescueOutcome outcome = WriteRescueFile(machine.dos, session);
+  std::cerr << "marquee: ended by signal " << end.signal() << " (" << strsignal(end.signal()) << ")";
+  switch (outcome.kind) {
+    case RescueOutcome::Kind::NothingToSave: std::cerr << "; the text was empty\n"; break;
+    case RescueOutcome::Kind::Written:
+      std::cerr << "; the text is saved in " << outcome.path.string() << "\n";
+      break;
+    case RescueOutcome::Kind::Failed:
+      std::cerr << "; the text could not be saved: " << outcome.error << "\n";
+      break;
+  }
+}
+
+int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
+                const EndSignals& signals) {
   Script script;
   std::string error;
   if (!LoadScript(options.script, script, &error)) {
@@ -39,7 +58,7 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session) 
   std::error_code ec;
   const auto base = std::filesystem::current_path(ec);
   const auto dump_dir = std::filesystem::absolute(options.dump_dir.empty() ? "." : options.dump_dir, ec);
-  HeadlessHost host(machine, std::move(script), dump_dir, base);
+  HeadlessHost host(machine, std::move(script), dump_dir, base, &signals);
   machine.AttachHost(&host);
   int status = 0;
   try {
@@ -47,12 +66,15 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session) 
   } catch (const RunEnded& end) {
     if (end.status() != 0) std::cerr << "marquee: " << end.what() << "\n";
     status = end.status();
+  } catch (const EndRequested& end) {
+    RescueText(end, machine, session);
   }
   machine.AttachHost(nullptr);
   return status;
 }
 
-int RunWindow(const HostOptions& options, Machine& machine, Session& session) {
+int RunWindow(const HostOptions& options, Machine& machine, Session& session,
+              const EndSignals& signals) {
 #ifdef MARQUEE_HAVE_SDL
   std::string error;
   auto host = SdlHost::Create(machine, SdlOptions{options.fullscreen, options.scale}, &error);
@@ -61,11 +83,20 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session) {
               << "marquee needs a graphical display; use --headless --script FILE without one.\n";
     return 2;
   }
+  host->WatchEndSignals(&signals);
   machine.AttachHost(host.get());
-  const int status = RunProgram(machine, session, options.command_tail, std::cout);
+  int status = 0;
+  try {
+    status = RunProgram(machine, session, options.command_tail, std::cout);
+  } catch (const EndRequested& end) {
+    machine.AttachHost(nullptr);
+    host.reset();  // the window goes before the text is written
+    RescueText(end, machine, session);
+  }
   machine.AttachHost(nullptr);
   return status;
 #else
+  (void)signals;
   (void)options;
   (void)machine;
   (void)session;
@@ -103,6 +134,15 @@ int main(int argc, char** argv) {
   auto session = std::make_unique<Session>();
   session->FontFallbackDirs = {MARQUEE_DATA_DIR_PATH, ExecutableDir()};
 
-  return options->headless ? RunHeadless(*options, *machine, *session)
-                           : RunWindow(*options, *machine, *session);
+  const EndSignals signals;
+  const int status = options->headless ? RunHeadless(*options, *machine, *session, signals)
+                                       : RunWindow(*options, *machine, *session, signals);
+  if (signals.Pending() != 0) {
+    // Ended by a signal: what the machine still holds open goes first, then the signal
+    // ends the process as it would have without the rescue.
+    machine.reset();
+    std::cout.flush();
+    signals.EndByPendingSignal();
+  }
+  return status;
 }

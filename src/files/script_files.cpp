@@ -138,6 +138,20 @@ std::string ScriptFileName(std::string_view name) {
   return out + ".T22";
 }
 
+std::string ScriptFileLine(const LineText& line) {
+  std::string bytes(line.view());
+  bytes += "\r\n";
+  return bytes;
+}
+
+std::string ScriptFileBytes(const TextBuffer& buffer) {
+  std::string bytes;
+  if (const auto last = buffer.LastNonBlank()) {
+    for (int i = kFirstTextLine; i <= *last; ++i) bytes += ScriptFileLine(buffer[i]);
+  }
+  return bytes;
+}
+
 Next SaveScript(Machine& machine, Session& session, std::string_view name_field,
                 std::int16_t edited) {
   const std::string name = ScriptFileName(edited == 1 ? CleanTypedName(name_field) : std::string(name_field));
@@ -155,11 +169,8 @@ Next SaveScript(Machine& machine, Session& session, std::string_view name_field,
   ShowCentred(machine, 5, "To: ", chosen.TargetPath);
   const auto last = session.buffer.LastNonBlank();
   if (last) {
-    std::string line;
     for (int i = kFirstTextLine; i <= *last; ++i) {
-      line.assign(session.buffer[i].view());
-      line += "\r\n";
-      if (file.Write(line)) return DiskErrorReport(machine, session, &file);
+      if (file.Write(ScriptFileLine(session.buffer[i]))) return DiskErrorReport(machine, session, &file);
     }
   }
   if (file.Commit()) return DiskErrorReport(machine, session, &file);
@@ -183,17 +194,22 @@ Next LoadScript(Machine& machine, Session& session, std::string_view name_field,
   // the text as it was.
   DosFile file(machine.dos);
   if (file.Open(name)) return DiskErrorReport(machine, session, &file);
-  session.buffer.Blank(1, kMaxTextLines + 21);
+  // The file is read into a copy of the text, which takes the text's place (with the
+  // file's name) only when the load ends well: a read error half-way (a failing disk)
+  // keeps the text and its name as they were.
+  TextBuffer loaded = session.buffer;
+  loaded.Blank(1, kMaxTextLines + 21);
   ClearTopBoxRows(machine);
   const ChosenName chosen = SplitChosenName(name);
-  session.editor.FileName = chosen.FileName;
   const bool script_file =
       name.size() >= 4 && dos_names::UpperAscii(name.substr(name.size() - 4)) == ".T22";
   ShowLoadingLines(machine, chosen);
-  const std::uint16_t err = script_file ? ReadScriptLines(machine, file, session.buffer)
-                                        : ConvertTextFile(machine, file, name, session.buffer);
+  const std::uint16_t err = script_file ? ReadScriptLines(machine, file, loaded)
+                                        : ConvertTextFile(machine, file, name, loaded);
   if (err) return DiskErrorReport(machine, session, &file);
   file.Close();
+  session.buffer = std::move(loaded);
+  session.editor.FileName = chosen.FileName;
   session.editor.CurrentLine = kFirstTextLine;
   return LeaveFileDialog(machine, session);
 }

@@ -30,6 +30,11 @@ ChosenName SplitChosenName(std::string_view name);
 // The script file name a save writes: cut at the last "." and ".T22" appended.
 std::string ScriptFileName(std::string_view name);
 
+// One text line as a script file holds it: its 22 characters and CR LF.
+std::string ScriptFileLine(const LineText& line);
+// The bytes a save writes for this text (empty for an all-blank text).
+std::string ScriptFileBytes(const TextBuffer& buffer);
+
 // Enter in the dialog with a chosen name (the selected file's path, or the typed field
 // when `edited` is 1). Both end by leaving the dialog, or after a save asked for by
 // the save question, by the end of the program.

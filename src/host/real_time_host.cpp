@@ -107,6 +107,7 @@ void RealTimeHost::CatchUpIfLagging() {
 }
 
 void RealTimeHost::OnPoll(Machine&, bool yield) {
+  ThrowIfEndRequested(end_signals_);
   if (yield) {
     // The program has nothing to do: rest until input comes or the wait is over, then
     // let the timeline follow real time.
@@ -133,6 +134,8 @@ void RealTimeHost::OnPoll(Machine&, bool yield) {
 void RealTimeHost::WaitUntil(Nanos deadline) {
   yielding_ = false;
   for (;;) {
+    // A long wait (the disk error report's) does not put off the end a signal asks for.
+    ThrowIfEndRequested(end_signals_);
     Nanos now = Now();
     PollEventsIfDue(now);
     MaybePresent(deadline - now);

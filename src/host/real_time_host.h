@@ -14,6 +14,7 @@
 // inside a wait that leaves time for it, so that drawing does not make the program late.
 #pragma once
 
+#include "host/end_signals.h"
 #include "host/input_source.h"
 #include "host/presenter.h"
 #include "host/real_time.h"
@@ -52,6 +53,9 @@ class RealTimeHost : public HostPort {
   void FramePeriodChanged();
   // The presenter lost what it showed: the next frame goes to it whole.
   void OutputLost() { frames_.Forget(); }
+  // From here on every poll and wait (and every turn of a long wait) ends the run with
+  // EndRequested once one of these signals has come (null: never).
+  void WatchEndSignals(const EndSignals* signals) { end_signals_ = signals; }
 
  private:
   void SleepUntil(Nanos machine_time) const { real_.SleepUntil(machine_time - origin_machine_); }
@@ -72,6 +76,7 @@ class RealTimeHost : public HostPort {
 
   Machine& machine_;
   Parts parts_;
+  const EndSignals* end_signals_ = nullptr;
 
   RealTime real_;  // its origin is the machine's time origin_machine_
   Nanos origin_machine_;

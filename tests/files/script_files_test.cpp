@@ -302,20 +302,41 @@ TEST_F(LoadTest, AFileThatCannotBeOpenedLeavesTheTextAsItWas) {
   EXPECT_EQ(Lines(11, 11), "keep me");
 }
 
-TEST_F(LoadTest, AReadErrorKeepsWhatWasRead) {
-  std::string file;
-  for (int i = 1; i <= 5000; ++i) file += ScriptLine("line " + std::to_string(i));  // > 64 KB
-  tree.File("big.t22", file);
+TEST_F(LoadTest, AReadErrorHalfWayKeepsTheTextAndItsName) {
+  // More than one 64 KB read of each kind, so the second read is the one that fails.
+  std::string script;
+  for (int i = 1; i <= 5000; ++i) script += ScriptLine("line " + std::to_string(i));
+  tree.File("big.t22", script);
+  std::string prose;
+  while (prose.size() < 100000) prose += "words and more words ";
+  tree.File("big.txt", prose);
   MapTree();
-  session.editor.CurrentLine = 30;
-  machine.dos.FailNext(DosOperation::Read, dos_error::kReadFault, 1);
-  EXPECT_EQ(Load("BIG.T22", 1), Next::StartEditor);
+  host.idle_polls_allowed = 1 << 30;  // the conversion looks for Esc at every byte
+  for (const char* name : {"BIG.T22", "BIG.TXT"}) {
+    session.buffer.Blank(1, kBufferEntries);
+    session.buffer[11] = "my own text";
+    session.buffer[12] = "second line";
+    session.editor.FileName = "MINE.T22";
+    session.editor.CurrentLine = 12;
+    machine.dos.FailNext(DosOperation::Read, dos_error::kReadFault, 1);
+    EXPECT_EQ(Load(name, 1), Next::StartEditor) << name;
+    EXPECT_EQ(Screen(4, 11, 59), "               There has been a disk error.                ") << name;
+    EXPECT_EQ(Lines(11, 13), "my own text|second line|") << name;
+    EXPECT_EQ(session.editor.FileName, "MINE.T22") << name;
+    EXPECT_EQ(session.editor.CurrentLine, 12) << name;
+    EXPECT_EQ(machine.dos.OpenFileCount(), 0) << name;
+  }
+}
+
+TEST_F(LoadTest, AFileThatCannotBeReadAtAllKeepsTheText) {
+  // Opens as a regular file, fails at the first read.
+  MapTree({}, {{'P', "/proc/self"}});
+  session.buffer[11] = "my own text";
+  session.editor.FileName = "MINE.T22";
+  EXPECT_EQ(Load("P:\\mem", 0), Next::StartEditor);
   EXPECT_EQ(Screen(4, 11, 59), "               There has been a disk error.                ");
-  EXPECT_EQ(Lines(11, 11), "line 1");
-  EXPECT_FALSE(session.buffer.IsBlank(2000));  // the first 64 KB were read
-  EXPECT_TRUE(session.buffer.IsBlank(11 + 4999));
-  EXPECT_EQ(session.editor.CurrentLine, 30);
-  EXPECT_EQ(machine.dos.OpenFileCount(), 0);
+  EXPECT_EQ(Lines(11, 11), "my own text");
+  EXPECT_EQ(session.editor.FileName, "MINE.T22");
 }
 
 }  // namespace

@@ -104,6 +104,10 @@ TEST(ScriptParser, ReportsErrorsWithFileAndLine) {
       {"type\n", "t.script:1: type needs text"},
       {"beeps\n", "t.script:1: beeps needs a count"},
       {"expect-file X 2\n", "t.script:1: expect-file bytes are two hex digits each"},
+      // Times the nanosecond clock cannot hold are refused, not overflowed.
+      {"key a\nwait 9223372036854775807\n", "t.script:2: wait takes at most 1000000000000 milliseconds"},
+      {"pace 1000000000001\n", "t.script:1: pace takes at most 1000000000000 milliseconds"},
+      {"hold 99999999999999999999\n", "t.script:1: hold needs milliseconds"},
   };
   for (const auto& [text, message] : cases) {
     Script script;

@@ -3,21 +3,26 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "host/screen_dump.h"
 
 namespace marquee {
 
 HeadlessHost::HeadlessHost(Machine& machine, Script script, std::filesystem::path dump_dir,
-                           std::filesystem::path base_dir)
+                           std::filesystem::path base_dir, const EndSignals* signals)
     : machine_(machine),
-      script_(std::move(script)), dump_dir_(std::move(dump_dir)), base_dir_(std::move(base_dir)) {}
+      script_(std::move(script)),
+      signals_(signals),
+      dump_dir_(std::move(dump_dir)),
+      base_dir_(std::move(base_dir)) {}
 
 void HeadlessHost::Fail(const ScriptCommand& command, const std::string& what) const {
   throw RunEnded(kScriptCheckFailed, script_.file + ":" + std::to_string(command.line) + ": " + what);
 }
 
 void HeadlessHost::OnPoll(Machine& machine, bool yield) {
+  ThrowIfEndRequested(signals_);
   if (yield) machine.clock.Advance(kMillisecond);
   const Nanos now = machine.clock.Now();
   if (now == last_poll_time_) {
@@ -41,6 +46,7 @@ void HeadlessHost::OnPoll(Machine& machine, bool yield) {
 }
 
 void HeadlessHost::WaitUntil(Nanos deadline) {
+  ThrowIfEndRequested(signals_);
   const Nanos start = std::max(last_poll_time_, last_deadline_);
   last_deadline_ = deadline;
   if (deadline - start < kLongWait) return;
@@ -54,11 +60,21 @@ void HeadlessHost::WaitUntil(Nanos deadline) {
   extra_ = 0;
 }
 
+void HeadlessHost::Hold(std::int64_t ms) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    ThrowIfEndRequested(signals_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ThrowIfEndRequested(signals_);
+}
+
 bool HeadlessHost::ReachNextAction() {
   while (next_ < script_.commands.size()) {
     const ScriptCommand& c = script_.commands[next_];
     if (c.kind == ScriptCommand::Kind::Wait) {
-      extra_ += c.number * kMillisecond;
+      // Many long waits in a row add up to no more than the clock can count.
+      extra_ = std::min(extra_ + c.number * kMillisecond, kMaxScriptMilliseconds * kMillisecond);
     } else if (c.kind == ScriptCommand::Kind::Pace) {
       pace_ = c.number * kMillisecond;
     } else {
@@ -107,6 +123,9 @@ void HeadlessHost::CarryOut(Machine& machine, const ScriptCommand& command) {
       }
       break;
     }
+    case ScriptCommand::Kind::Hold:
+      Hold(command.number);
+      break;
     case ScriptCommand::Kind::Quit:
       throw RunEnded(0, "");
     case ScriptCommand::Kind::Wait:

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/end_signals.h"
 #include "host/headless/script.h"
 #include "machine/machine.h"
 
@@ -31,9 +32,10 @@ constexpr int kScriptCheckFailed = 3;
 
 class HeadlessHost : public HostPort {
  public:
-  // Dumps go to `dump_dir`; expect-file paths are relative to `base_dir`.
+  // Dumps go to `dump_dir`; expect-file paths are relative to `base_dir`. With
+  // `signals`, every poll and wait ends the run with EndRequested once one has come.
   HeadlessHost(Machine& machine, Script script, std::filesystem::path dump_dir,
-               std::filesystem::path base_dir);
+               std::filesystem::path base_dir, const EndSignals* signals = nullptr);
 
   void OnPoll(Machine& machine, bool yield) override;
   void WaitUntil(Nanos deadline) override;
@@ -46,10 +48,13 @@ class HeadlessHost : public HostPort {
   bool ReachNextAction();
   Nanos NextDue() const { return last_command_ + pace_ + extra_; }
   void CarryOut(Machine& machine, const ScriptCommand& command);
+  // `hold`: real time passes, no machine time, until a signal comes or `ms` are over.
+  void Hold(std::int64_t ms) const;
   [[noreturn]] void Fail(const ScriptCommand& command, const std::string& what) const;
 
   Machine& machine_;
   Script script_;
+  const EndSignals* signals_;
   std::filesystem::path dump_dir_;
   std::filesystem::path base_dir_;
   std::size_t next_ = 0;

@@ -65,9 +65,16 @@ bool ParseScript(const std::string& file_name, const std::string& text, Script& 
       cmd.kind = word == "type" ? ScriptCommand::Kind::Keys : ScriptCommand::Kind::Burst;
       cmd.keys = KeysForText(rest);
       if (cmd.keys.empty()) return fail(std::string(word) + " needs text");
-    } else if (word == "wait" || word == "pace") {
-      cmd.kind = word == "wait" ? ScriptCommand::Kind::Wait : ScriptCommand::Kind::Pace;
+    } else if (word == "wait" || word == "pace" || word == "hold") {
+      cmd.kind = word == "wait"   ? ScriptCommand::Kind::Wait
+                 : word == "pace" ? ScriptCommand::Kind::Pace
+                                  : ScriptCommand::Kind::Hold;
       if (!ParseNumber(Trim(rest), cmd.number)) return fail(std::string(word) + " needs milliseconds");
+      // Machine time is counted in nanoseconds: a longer time could not be represented.
+      if (cmd.number > kMaxScriptMilliseconds) {
+        return fail(std::string(word) + " takes at most " + std::to_string(kMaxScriptMilliseconds) +
+                    " milliseconds");
+      }
     } else if (word == "mouse") {
       std::istringstream args{std::string(rest)};
       std::string button, state, extra;

@@ -5,6 +5,9 @@
 //   burst TEXT          put all of TEXT's keys into the buffer at once
 //   wait MS             let MS more milliseconds pass before the next command
 //   pace MS             the gap between commands from here on (default 50)
+//   hold MS             let up to MS milliseconds of real time pass (no machine time),
+//                       ending early when a signal asks the program to end; for tests
+//                       that send signals to a running program
 //   mouse left|right down|up
 //   dump NAME           write the visible screen (see host/screen_dump.h)
 //   beeps N             the number of beeps so far must be N
@@ -24,7 +27,7 @@
 namespace marquee {
 
 struct ScriptCommand {
-  enum class Kind { Keys, Burst, Wait, Pace, Mouse, Dump, Beeps, ExpectFile, Quit };
+  enum class Kind { Keys, Burst, Wait, Pace, Hold, Mouse, Dump, Beeps, ExpectFile, Quit };
   Kind kind = Kind::Quit;
   int line = 0;                 // 1-based line in the script file
   std::vector<Key> keys;        // Keys, Burst
@@ -35,6 +38,10 @@ struct ScriptCommand {
   std::string bytes;            // ExpectFile: expected content
   bool check_bytes = false;
 };
+
+// The longest wait, pace or hold, about 31 years: the machine's nanosecond clock holds
+// several of them added up.
+constexpr std::int64_t kMaxScriptMilliseconds = 1'000'000'000'000;
 
 struct Script {
   std::string file;  // for messages

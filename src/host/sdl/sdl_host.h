@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "host/end_signals.h"
 #include "machine/machine.h"
 
 namespace marquee {
@@ -34,6 +35,10 @@ class SdlHost : public HostPort {
   void OnPoll(Machine& machine, bool yield) override;
   void WaitUntil(Nanos deadline) override;
   void PlayBeep() override;
+
+  // From here on every poll and wait ends the run with EndRequested once one of these
+  // signals has come (null: never).
+  void WatchEndSignals(const EndSignals* signals);
 
  private:
   class Impl;

@@ -1,0 +1,102 @@
+#include "files/rescue_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+#include "files/script_files.h"
+#include "machine/cp437.h"
+
+namespace marquee {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxAttempts = 1000;
+
+// The host directory a DOS directory names, or nothing when it is not there.
+fs::path HostDirectory(const Dos& dos, std::string dos_dir) {
+  if (dos_dir.size() < 2 || dos_dir[1] != ':') return {};
+  if (dos_dir.back() != '\\') dos_dir += '\\';
+  const fs::path dir = dos.HostPath(dos_dir + ".");
+  std::error_code ec;
+  return !dir.empty() && fs::is_directory(dir, ec) ? dir : fs::path{};
+}
+
+bool WriteWhole(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return ::fsync(fd) == 0 || errno == EINVAL;
+}
+
+// Writes `bytes` to a new file in `dir`; false with `error` set when it cannot.
+bool WriteNewFile(const fs::path& dir, std::string_view file_name, const std::string& bytes,
+                  fs::path& path, std::string& error) {
+  for (int n = 1; n <= kMaxAttempts; ++n) {
+    path = dir / RescueFileName(file_name, n);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      error = path.string() + ": " + std::generic_category().message(errno);
+      return false;
+    }
+    const bool written = WriteWhole(fd, bytes);
+    const int write_errno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written && closed) return true;
+    error = path.string() + ": " + std::generic_category().message(written ? errno : write_errno);
+    std::error_code ec;
+    fs::remove(path, ec);
+    return false;
+  }
+  error = (dir / RescueFileName(file_name, kMaxAttempts)).string() + ": every name is taken";
+  return false;
+}
+
+}  // namespace
+
+std::string RescueFileName(std::string_view file_name, int n) {
+  std::string name = file_name.empty() ? std::string("UNTITLED.T22") : ScriptFileName(file_name);
+  // The editor's name is in DOS form: "?" stands for what the host name held.
+  name = cp437::ToUtf8(name);
+  for (char& c : name) {
+    if (c == '?' || c == '*' || c == '/') c = '_';
+  }
+  if (n > 1) name += "." + std::to_string(n);
+  return name + ".save";
+}
+
+RescueOutcome WriteRescueFile(const Dos& dos, const Session& session) {
+  RescueOutcome outcome;
+  if (!session.buffer.LastNonBlank()) return outcome;
+  const std::string bytes = ScriptFileBytes(session.buffer);
+  std::vector<fs::path> dirs;
+  for (const std::string& dos_dir : {session.BrowsePath, session.startup.StartDir}) {
+    const fs::path dir = HostDirectory(dos, dos_dir);
+    if (!dir.empty()) dirs.push_back(dir);
+  }
+  if (dirs.empty()) {
+    outcome.kind = RescueOutcome::Kind::Failed;
+    outcome.error = "neither the save directory nor the start directory is there";
+    return outcome;
+  }
+  for (const fs::path& dir : dirs) {
+    if (WriteNewFile(dir, session.editor.FileName, bytes, outcome.path, outcome.error)) {
+      outcome.kind = RescueOutcome::Kind::Written;
+      return outcome;
+    }
+  }
+  outcome.kind = RescueOutcome::Kind::Failed;
+  return outcome;
+}
+
+}  // namespace marquee
