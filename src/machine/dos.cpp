@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <random>
 #include <system_error>
 
 #include "machine/cp437.h"
 #include "machine/dos_names.h"
+#include "machine/file_replacement.h"
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
@@ -137,8 +137,7 @@ std::uint16_t DosErrorFromHost(const std::error_code& ec, bool in_directory_part
 }
 
 Dos::Dos(Activity& activity) : activity_(activity) {
-  std::random_device seed;
-  temp_counter_ = (static_cast<std::uint64_t>(seed()) << 16) ^ seed();
+  temp_counter_ = file_replacement::RandomCounter();
   roots_[2] = "/";
 }
 
@@ -479,31 +478,22 @@ std::uint16_t Dos::Create(std::string_view path, std::uint16_t& handle) {
       return dos_error::kAccessDenied;
     }
     std::error_code ec;
-    // A link is written through: its file is the one replaced, in its own directory.
-    if (fs::is_symlink(target, ec)) {
-      const fs::path real = fs::canonical(target, ec);
-      if (ec) return Fail(DosErrorFromHost(ec, false));
-      target = real;
-    }
+    target = file_replacement::ResolveTarget(target, ec);
+    if (ec) return Fail(DosErrorFromHost(ec, false));
   }
-  const fs::path dir = target.parent_path();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path temp = dir / (".marquee-" + std::to_string(temp_counter_++ % 1000000007) + ".tmp");
-    errno = 0;
-    std::FILE* f = std::fopen(temp.c_str(), "wbx");
-    if (!f) {
-      const std::error_code ec(errno, std::generic_category());
-      if (ec == std::errc::file_exists) continue;
-      return Fail(DosErrorFromHost(ec ? ec : std::make_error_code(std::errc::io_error), false));
-    }
-    OpenFile file;
-    file.file = f;
-    file.writing = true;
-    file.temp = temp;
-    file.target = target;
-    return AddFile(std::move(file), handle);
+  std::error_code ec;
+  fs::path temp;
+  std::FILE* f = file_replacement::CreateTemporary(target.parent_path(), temp_counter_, temp, ec);
+  if (!f) {
+    if (ec == std::errc::file_exists) return dos_error::kAccessDenied;
+    return Fail(DosErrorFromHost(ec, false));
   }
-  return dos_error::kAccessDenied;
+  OpenFile file;
+  file.file = f;
+  file.writing = true;
+  file.temp = temp;
+  file.target = target;
+  return AddFile(std::move(file), handle);
 }
 
 std::uint16_t Dos::Commit(std::uint16_t handle) {
@@ -527,11 +517,7 @@ std::uint16_t Dos::Commit(std::uint16_t handle) {
     err = DosErrorFromHost(std::error_code(errno ? errno : EIO, std::generic_category()), false);
   }
   if (!err) {
-    // The new file takes the old one's permissions.
-    const fs::file_status old = fs::status(file.target, ec);
-    if (!ec && fs::is_regular_file(old)) fs::permissions(file.temp, old.permissions(), ec);
-    ec.clear();
-    fs::rename(file.temp, file.target, ec);
+    ec = file_replacement::PutInPlace(file.temp, file.target);
     if (ec) err = DosErrorFromHost(ec, false);
   }
   if (err) {

@@ -4,6 +4,8 @@
 // and falls back to the defaults whenever the file does not give seven valid values.
 #include "startup/settings.h"
 
+#include "machine/file_replacement.h"
+
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -132,15 +134,6 @@ std::filesystem::path SettingsPathIn(const std::filesystem::path& dir) {
 
 std::filesystem::path SettingsPathInCurrentDirectory() { return SettingsPathIn("."); }
 
-bool WriteAll(const std::filesystem::path& path, const std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool flushed = std::fflush(f) == 0;
-  const bool closed = std::fclose(f) == 0;
-  return written && flushed && closed;
-}
-
 }  // namespace
 
 bool ParseSettings(std::string_view bytes, Settings& settings) {
@@ -178,31 +171,24 @@ bool ReadSettingsFile(const std::filesystem::path& path, Settings& settings) {
 }
 
 bool WriteSettingsFile(const std::filesystem::path& path, const Settings& settings) {
-  // The old file is replaced only once the new one is whole: a full disk or a failing
-  // device leaves the settings of the last good save.
-  auto temp = path;
-  temp += ".tmp";
-  // A left-over temporary file (or a link under its name) is dropped, never written
-  // through.
-  std::error_code status_ec;
-  const auto left_over = std::filesystem::symlink_status(temp, status_ec).type();
-  if (left_over != std::filesystem::file_type::not_found &&
-      left_over != std::filesystem::file_type::directory) {
-    std::filesystem::remove(temp, status_ec);
-  }
-  if (!WriteAll(temp, FormatSettings(settings))) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(temp, ec)) std::filesystem::remove(temp, ec);
-    return false;
-  }
+  // Written as a script is saved: to a new hidden temporary file that takes the old
+  // file's place only once it is whole, so a full disk or a failing device leaves the
+  // settings of the last good save, and no file of the user's is touched on the way.
+  namespace replacement = file_replacement;
   std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    return false;
-  }
-  return true;
+  const std::filesystem::path target = replacement::ResolveTarget(path, ec);
+  if (ec || std::filesystem::is_directory(target, ec)) return false;
+  std::uint64_t counter = replacement::RandomCounter();
+  std::filesystem::path temp;
+  std::FILE* f = replacement::CreateTemporary(target.parent_path(), counter, temp, ec);
+  if (!f) return false;
+  const std::string bytes = FormatSettings(settings);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool flushed = std::fflush(f) == 0;
+  const bool closed = std::fclose(f) == 0;
+  if (written && flushed && closed && !replacement::PutInPlace(temp, target)) return true;
+  std::filesystem::remove(temp, ec);
+  return false;
 }
 
 void ReadSettings(Settings& settings) {

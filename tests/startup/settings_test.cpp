@@ -214,14 +214,36 @@ TEST_F(SettingsFile, NameThatDiffersInCaseIsReadAndReplaced) {
   EXPECT_EQ(Get("setup.dat"), FormatSettings(Make(0, 30, 1, 15, 0, 0, 0)));
 }
 
-// Root ignores a read-only directory, so the failures are made with names that are
-// taken by directories.
-TEST_F(SettingsFile, FailedTemporaryFileLeavesTheOldFile) {
+// The temporary file of a save is private: a file or a directory of the user's that
+// happens to bear a name like it is left alone, and the save still goes through.
+TEST_F(SettingsFile, AUsersFileOrDirectoryNamedLikeATemporaryFileIsLeftAlone) {
   Put("SETUP.DAT", "1 2 3 4 5 6 7\r\n");
+  Put("SETUP.DAT.tmp", "my own notes");
+  ASSERT_TRUE(WriteSettings(Make(0, 45, 1, 15, 0, 0, 0)));
+  EXPECT_EQ(Get("SETUP.DAT"), FormatSettings(Make(0, 45, 1, 15, 0, 0, 0)));
+  EXPECT_EQ(Get("SETUP.DAT.tmp"), "my own notes");
+  fs::remove("SETUP.DAT.tmp");
   fs::create_directory("SETUP.DAT.tmp");
+  ASSERT_TRUE(WriteSettings(Make(0, 50, 1, 15, 0, 0, 0)));
+  EXPECT_EQ(Get("SETUP.DAT"), FormatSettings(Make(0, 50, 1, 15, 0, 0, 0)));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SETUP.DAT", "SETUP.DAT.tmp"}));
+}
+
+// As a script save does: the file a link leads to is replaced, and the link stays.
+TEST_F(SettingsFile, ALinkIsWrittenThrough) {
+  fs::create_directory("shared");
+  Put("shared/settings", "1 2 3 4 5 6 7\r\n");
+  fs::create_symlink("shared/settings", "SETUP.DAT");
+  ASSERT_TRUE(WriteSettings(Make(0, 45, 1, 15, 0, 0, 0)));
+  EXPECT_TRUE(fs::is_symlink("SETUP.DAT"));
+  EXPECT_EQ(Get("shared/settings"), FormatSettings(Make(0, 45, 1, 15, 0, 0, 0)));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SETUP.DAT", "shared"}));
+  // A link that leads nowhere is not replaced by a file.
+  fs::remove("SETUP.DAT");
+  fs::create_symlink("shared/gone", "SETUP.DAT");
   EXPECT_FALSE(WriteSettings(Make(0, 45, 1, 15, 0, 0, 0)));
-  EXPECT_EQ(Get("SETUP.DAT"), "1 2 3 4 5 6 7\r\n");
-  EXPECT_TRUE(fs::is_directory("SETUP.DAT.tmp"));
+  EXPECT_TRUE(fs::is_symlink("SETUP.DAT"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SETUP.DAT", "shared"}));
 }
 
 TEST_F(SettingsFile, FailedRenameLeavesNoTemporaryFile) {
