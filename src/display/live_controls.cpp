@@ -56,15 +56,23 @@ void Flash(Machine& machine) {
 }  // namespace
 
 ControlAction ControlFor(std::int16_t key_scan, bool left, bool right) {
-  if (key_scan == scan::kMinus || key_scan == scan::kLeft || left) return ControlAction::Slower;
-  if (key_scan == scan::kEquals || key_scan == scan::kRight || right) return ControlAction::Faster;
+  // Presentation remotes send Page Up and Page Down for their two arrows and "b" or "."
+  // for their blank-screen button: slower, faster and pause here.
+  if (key_scan == scan::kMinus || key_scan == scan::kLeft || key_scan == scan::kPgUp || left) {
+    return ControlAction::Slower;
+  }
+  if (key_scan == scan::kEquals || key_scan == scan::kRight || key_scan == scan::kPgDn || right) {
+    return ControlAction::Faster;
+  }
   switch (key_scan) {
     case scan::kUp: return ControlAction::Reverse;
     case scan::kDown: return ControlAction::Forward;
     case scan::kBackspace: return ControlAction::Turn;
     case scan::kEsc: return ControlAction::Leave;
     case scan::kSpace:
-    case scan::kP: return ControlAction::Pause;
+    case scan::kP:
+    case scan::kB:
+    case scan::kPeriod: return ControlAction::Pause;
     case scan::kHome: return ControlAction::Fastest;
     case scan::kEnd: return ControlAction::Slowest;
     default: return ControlAction::None;

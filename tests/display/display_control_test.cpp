@@ -192,6 +192,12 @@ TEST(ControlFor, TheFirstMatchingRowActs) {
       {25, false, false, ControlAction::Pause},    // P
       {71, false, false, ControlAction::Fastest},  // Home
       {79, false, false, ControlAction::Slowest},  // End
+      // The keys of a presentation remote.
+      {73, false, false, ControlAction::Slower},   // Page Up
+      {81, false, false, ControlAction::Faster},   // Page Down
+      {48, false, false, ControlAction::Pause},    // b (and B)
+      {52, false, false, ControlAction::Pause},    // . (and >)
+      {81, true, false, ControlAction::Slower},    // the held button still comes first
       {74, false, false, ControlAction::None},     // keypad minus has its own scan code
       {78, false, false, ControlAction::None},     // keypad plus likewise
       {30, false, false, ControlAction::None},     // any other key
