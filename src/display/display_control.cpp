@@ -44,6 +44,8 @@ Next StartDisplay(Machine& machine, Session& session) {
     machine.speaker.Beep();
     return Next::DrawEditorScreen;
   }
+  // What was done with a controller before the display started does not act in it.
+  machine.game_port.Forget();
   ScrollState state;
   state.DisplayEnd = static_cast<std::int16_t>(*last);
 

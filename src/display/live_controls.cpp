@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "display/pad_controls.h"
 #include "screen/device_services.h"
 #include "screen/scan_codes.h"
 
@@ -97,6 +98,15 @@ Continue PollControls(Machine& machine, Session& session, ScrollState& state) {
   std::int16_t left_presses = 0;
   std::int16_t right_presses = 0;
   KeyOrMouse(machine, 0, ascii, key_scan, left_presses, right_presses);
+  switch (ReadPad(machine, session)) {
+    case PadAction::Leave: return Continue::Leave;
+    case PadAction::Reverse: ToggleDirection(state); break;
+    case PadAction::Pause:
+      if (KeyPause(machine, session) == Continue::Leave) return Continue::Leave;
+      break;
+    case PadAction::Other:
+    case PadAction::None: break;
+  }
   Buttons buttons = ReadButtons(machine, session);
   if (key_scan == 0 && !buttons.Any()) return Continue::Scrolling;
   // A button seen held is read once more, and the second reading decides.
@@ -148,6 +158,10 @@ Continue KeyPause(Machine& machine, Session& session) {
   do {
     KeyOrMouse(machine, session.startup.MousePresent, ascii, key_scan, left_presses,
                right_presses);
+    // Any button of a controller goes on, as any key does; its leave button leaves.
+    const PadAction pad = ReadPad(machine, session);
+    if (pad == PadAction::Leave) return Continue::Leave;
+    if (pad != PadAction::None) return Continue::Scrolling;
   } while (ascii == 0 && key_scan == 0 && left_presses == 0 && right_presses == 0);
   return key_scan == scan::kEsc ? Continue::Leave : Continue::Scrolling;
 }
@@ -155,6 +169,7 @@ Continue KeyPause(Machine& machine, Session& session) {
 void WaitForGo(Machine& machine, Session& session) {
   for (;;) {
     if (!ReadKeyText(machine).empty()) return;
+    if (ReadPad(machine, session) != PadAction::None) return;
     if (session.startup.MousePresent != 0 && ReadButtons(machine, session).right) {
       RetraceDelay(machine, 200);
       return;
@@ -170,7 +185,9 @@ EndChoice EndOfText(Machine& machine, Session& session, ScrollState& state) {
     const std::int16_t key_scan = ScanOf(key);
     if (key_scan == scan::kShiftF4 || key_scan == scan::kCtrlHome) return EndChoice::Restart;
     const Buttons buttons = ReadButtons(machine, session);
-    if (buttons.Any() || key_scan == scan::kUp || key_scan == scan::kDown ||
+    const PadAction pad = ReadPad(machine, session);
+    if (pad == PadAction::Leave) return EndChoice::Leave;
+    if (buttons.Any() || pad == PadAction::Reverse || key_scan == scan::kUp || key_scan == scan::kDown ||
         key == std::string(1, kBackspaceChar)) {
       RetraceDelay(machine, 100);
       auto& line = session.editor.CurrentLine;

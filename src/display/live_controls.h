@@ -37,7 +37,8 @@ std::int16_t DelayAfter(ControlAction action, std::int16_t delay);
 
 enum class Continue { Scrolling, Leave };
 
-// Step 6 of every drawn scroll step. Never waits when nothing is pressed.
+// Step 6 of every drawn scroll step. Never waits when nothing is pressed. With joystick
+// control a plugged-in controller is read first (display/pad_controls.h).
 Continue PollControls(Machine& machine, Session& session, ScrollState& state);
 
 // Both buttons held: after a wait, still both held turns the direction (with a flash
@@ -45,18 +46,21 @@ Continue PollControls(Machine& machine, Session& session, ScrollState& state);
 // held or a key is read (Esc leaves).
 Continue MousePause(Machine& machine, Session& session, ScrollState& state);
 
-// Space or P: waits for a key or a mouse press; Esc leaves.
+// Space or P: waits for a key, a mouse press or a controller's button; Esc or the
+// controller's leave button leaves.
 Continue KeyPause(Machine& machine, Session& session);
 
 // Waits for the go after a fill: a key (read and thrown away) or, with a mouse, the
-// right button held (then RetraceDelay 200). The left button does not give the go.
+// right button held (then RetraceDelay 200), or any button of a controller in control.
+// The left mouse button does not give the go.
 void WaitForGo(Machine& machine, Session& session);
 
 enum class EndChoice { Turned, Restart, Leave };
 
 // At either end of the text: Esc leaves, Shift+F4 or Ctrl+Home restarts, Up, Down,
-// Backspace or a held button turns (forward at the top end, reverse at the bottom end;
-// the caller then runs AdvanceLine).
+// Backspace, a held button or a controller's reverse button turns (forward at the top
+// end, reverse at the bottom end; the caller then runs AdvanceLine); a controller's
+// leave button leaves.
 EndChoice EndOfText(Machine& machine, Session& session, ScrollState& state);
 
 }  // namespace marquee

@@ -12,6 +12,7 @@
 #include "machine/clock.h"
 #include "machine/cmos.h"
 #include "machine/dos.h"
+#include "machine/game_port.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
 #include "machine/mouse.h"
@@ -69,6 +70,7 @@ class Machine {
   Video video;
   Keyboard keyboard;
   Mouse mouse;
+  GamePort game_port;
   Speaker speaker;
   Cmos cmos;
   Dos dos;

@@ -86,6 +86,27 @@ TEST(ScriptParser, ReadsEveryCommand) {
   EXPECT_EQ(script.commands[9].kind, K::Quit);
 }
 
+TEST(ScriptParser, ReadsTheVirtualControllersCommands) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(ParseScript("t", "joystick plug\njoystick axis -32768\njoystick axis 32767\n"
+                               "joystick button 3 down\njoystick button 1 up\njoystick unplug\n",
+                          script, &error))
+      << error;
+  using P = ScriptCommand::Pad;
+  ASSERT_EQ(script.commands.size(), 6u);
+  EXPECT_EQ(script.commands[0].kind, ScriptCommand::Kind::Joystick);
+  EXPECT_EQ(script.commands[0].pad, P::Plug);
+  EXPECT_EQ(script.commands[1].pad, P::Axis);
+  EXPECT_EQ(script.commands[1].pad_value, -32768);
+  EXPECT_EQ(script.commands[2].pad_value, 32767);
+  EXPECT_EQ(script.commands[3].pad, P::Button);
+  EXPECT_EQ(script.commands[3].pad_value, 3);
+  EXPECT_TRUE(script.commands[3].down);
+  EXPECT_FALSE(script.commands[4].down);
+  EXPECT_EQ(script.commands[5].pad, P::Unplug);
+}
+
 TEST(ScriptParser, TypesUtf8AsCp437) {
   Script script;
   ASSERT_TRUE(ParseScript("t", "type caf\xC3\xA9\n", script, nullptr));
@@ -101,6 +122,10 @@ TEST(ScriptParser, ReportsErrorsWithFileAndLine) {
       {"wait -5\n", "t.script:1: wait needs milliseconds"},
       {"mouse middle down\n", "t.script:1: mouse needs left|right down|up"},
       {"dump ../escape\n", "t.script:1: dump needs a plain name"},
+      {"joystick axis 32768\n", "t.script:1: joystick needs plug, unplug, axis -32768..32767 or button 1..4 down|up"},
+      {"joystick button 5 down\n", "t.script:1: joystick needs plug, unplug, axis -32768..32767 or button 1..4 down|up"},
+      {"joystick button 1\n", "t.script:1: joystick needs plug, unplug, axis -32768..32767 or button 1..4 down|up"},
+      {"joystick plug 2\n", "t.script:1: joystick needs plug, unplug, axis -32768..32767 or button 1..4 down|up"},
       {"type\n", "t.script:1: type needs text"},
       {"beeps\n", "t.script:1: beeps needs a count"},
       {"expect-file X 2\n", "t.script:1: expect-file bytes are two hex digits each"},

@@ -98,6 +98,18 @@ void HeadlessHost::CarryOut(Machine& machine, const ScriptCommand& command) {
     case ScriptCommand::Kind::Mouse:
       machine.SetMouseButton(command.button, command.down);
       break;
+    case ScriptCommand::Kind::Joystick:
+      switch (command.pad) {
+        case ScriptCommand::Pad::Plug: machine.game_port.Plug(true); break;
+        case ScriptCommand::Pad::Unplug: machine.game_port.Plug(false); break;
+        case ScriptCommand::Pad::Axis:
+          machine.game_port.SetAxis(static_cast<std::int16_t>(command.pad_value));
+          break;
+        case ScriptCommand::Pad::Button:
+          machine.game_port.SetButton(command.pad_value, command.down);
+          break;
+      }
+      break;
     case ScriptCommand::Kind::Dump: {
       std::string error;
       if (!WriteScreenDump(machine, dump_dir_, command.text, &error)) Fail(command, error);

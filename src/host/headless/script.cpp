@@ -85,6 +85,30 @@ bool ParseScript(const std::string& file_name, const std::string& text, Script& 
       cmd.kind = ScriptCommand::Kind::Mouse;
       cmd.button = button == "left" ? MouseButton::Left : MouseButton::Right;
       cmd.down = state == "down";
+    } else if (word == "joystick") {
+      std::istringstream args{std::string(rest)};
+      std::string what, value, state, extra;
+      args >> what >> value >> state >> extra;
+      cmd.kind = ScriptCommand::Kind::Joystick;
+      std::int64_t number = 0;
+      auto signed_number = [&](std::int64_t low, std::int64_t high) {
+        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        return !value.empty() && ec == std::errc{} && ptr == value.data() + value.size() &&
+               number >= low && number <= high;
+      };
+      if ((what == "plug" || what == "unplug") && value.empty()) {
+        cmd.pad = what == "plug" ? ScriptCommand::Pad::Plug : ScriptCommand::Pad::Unplug;
+      } else if (what == "axis" && state.empty() && signed_number(-32768, 32767)) {
+        cmd.pad = ScriptCommand::Pad::Axis;
+        cmd.pad_value = static_cast<int>(number);
+      } else if (what == "button" && signed_number(1, 4) && (state == "down" || state == "up") &&
+                 extra.empty()) {
+        cmd.pad = ScriptCommand::Pad::Button;
+        cmd.pad_value = static_cast<int>(number);
+        cmd.down = state == "down";
+      } else {
+        return fail("joystick needs plug, unplug, axis -32768..32767 or button 1..4 down|up");
+      }
     } else if (word == "dump") {
       const auto name = Trim(rest);
       if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos) {

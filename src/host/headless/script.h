@@ -9,6 +9,9 @@
 //                       ending early when a signal asks the program to end; for tests
 //                       that send signals to a running program
 //   mouse left|right down|up
+//   joystick plug|unplug          a virtual game controller comes or goes
+//   joystick axis N               its speed axis moves to N (-32768..32767)
+//   joystick button N down|up     its button N (1..4) goes down or up
 //   dump NAME           write the visible screen (see host/screen_dump.h)
 //   beeps N             the number of beeps so far must be N
 //   expect-file PATH [HEX ...]   PATH (relative to where the run started) must exist,
@@ -27,13 +30,16 @@
 namespace marquee {
 
 struct ScriptCommand {
-  enum class Kind { Keys, Burst, Wait, Pace, Hold, Mouse, Dump, Beeps, ExpectFile, Quit };
+  enum class Kind { Keys, Burst, Wait, Pace, Hold, Mouse, Joystick, Dump, Beeps, ExpectFile, Quit };
+  enum class Pad { Plug, Unplug, Axis, Button };
   Kind kind = Kind::Quit;
   int line = 0;                 // 1-based line in the script file
   std::vector<Key> keys;        // Keys, Burst
   std::int64_t number = 0;      // Wait, Pace (ms), Beeps (count)
   MouseButton button = MouseButton::Left;
-  bool down = false;            // Mouse
+  bool down = false;            // Mouse, Joystick button
+  Pad pad = Pad::Plug;          // Joystick
+  int pad_value = 0;            // Joystick: the axis value or the button number
   std::string text;             // Dump (name), ExpectFile (path)
   std::string bytes;            // ExpectFile: expected content
   bool check_bytes = false;
