@@ -9,6 +9,7 @@
 #include "host/input_source.h"
 #include "host/real_time_host.h"
 #include "host/render.h"
+#include "host/sdl/game_controllers.h"
 #include "host/sdl/key_translation.h"
 #include "host/sdl/sdl_beeper.h"
 #include "host/sdl/sdl_window.h"
@@ -34,6 +35,7 @@ class SdlHost::Impl : public InputSource {
         window_(std::move(window)),
         beeper_(std::move(beeper)),
         keys_([this](Key key) { machine_.PressKey(key); }),
+        controllers_(machine.game_port),
         screenshot_dir_(WorkingDirectory()),
         host_(machine, RealTimeHost::Parts{this, window_.get(), beeper_.get()}) {}
 
@@ -60,6 +62,7 @@ class SdlHost::Impl : public InputSource {
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<SdlBeeper> beeper_;
   KeyCombiner keys_;
+  GameControllers controllers_;
   std::filesystem::path screenshot_dir_;
   RealTimeHost host_;  // last: it uses the parts above
 };
@@ -100,6 +103,7 @@ void SdlHost::Impl::SaveScreenshot() {
 }
 
 void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
+  if (controllers_.HandleEvent(event)) return;
   switch (event.type) {
     case SDL_KEYDOWN:
       switch (keys_.KeyDown(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0)) {
@@ -171,6 +175,11 @@ std::unique_ptr<SdlHost> SdlHost::Create(Machine& machine, const SdlOptions& opt
     SDL_Quit();
     return nullptr;
   }
+  // Game controllers and joysticks (foot pedals among them) for the game port; a rig
+  // keeps working while another window has the focus. Without the subsystem there is
+  // simply no controller.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   auto window = SdlWindow::Open(options, error);
   if (!window) {
     SDL_Quit();
