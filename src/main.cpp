@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/rescue_file.h"
+#include "files/script_text.h"
 #include "files/text_conversion.h"
 #include "host/end_signals.h"
 #include "host/headless/headless_host.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
   }
 
   if (!options->convert.empty()) return ConvertFileToStream(options->convert, std::cout, std::cerr);
+  if (!options->to_text.empty()) return ScriptFileToText(options->to_text, std::cout, std::cerr);
 
   auto machine = std::make_unique<Machine>(MachineConfig{options->adapter, options->mouse});
   std::error_code ec;
@@ -133,6 +135,7 @@ int main(int argc, char** argv) {
 
   auto session = std::make_unique<Session>();
   session->FontFallbackDirs = {MARQUEE_DATA_DIR_PATH, ExecutableDir()};
+  session->OpenAtStart = options->open;
 
   const EndSignals signals;
   const int status = options->headless ? RunHeadless(*options, *machine, *session, signals)

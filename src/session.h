@@ -55,6 +55,9 @@ struct EditorState {
   std::int16_t JustifyCycle = 1;
   CursorShape Shape;
   std::string FileName;
+  // Shown once in the notice field in place of its usual text (a file named at start
+  // that could not be opened), then cleared.
+  std::string Notice;
   std::int16_t ExitAfterSave = 0;
 };
 
@@ -68,6 +71,9 @@ struct Session {
   // Where the display font is looked for when the start directory has none: the
   // installed data directory and, for a build tree, the executable's directory.
   std::vector<std::filesystem::path> FontFallbackDirs;
+  // A host file to load before the editor first starts (--open), as F5 would load it;
+  // a relative name is taken from the start directory.
+  std::filesystem::path OpenAtStart;
   // The process exit status once the program has ended.
   int exit_status = 0;
 };

@@ -174,7 +174,14 @@ void DrawEditorFrame(Machine& machine, Session& session) {
   if (editor.FileName.empty()) editor.FileName = "UNTITLED.TXT";
 
   Print(machine, "    ScrollMarquee! Editor Screen          ", 1, 1, 30);
-  Print(machine, NoticeField(), 1, 42, 31);
+  if (editor.Notice.empty()) {
+    Print(machine, NoticeField(), 1, 42, 31);
+  } else {
+    std::string notice = editor.Notice;
+    notice.resize(39, ' ');
+    Print(machine, notice, 1, 42, 31);
+    editor.Notice.clear();
+  }
   Print(machine, " Mouse Present:            ", 25, 1, 31);
   Print(machine, session.startup.MousePresent != 0 ? "Yes" : "No ", 25, 17, kField);
   Print(machine, "  Pos:      Line:         ", 25, 28, 31);

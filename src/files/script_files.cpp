@@ -56,8 +56,10 @@ void ShowLoadingLines(Machine& machine, const ChosenName& chosen) {
 }
 
 // Reads a script file line by line from FirstTextLine on; the rest of a file longer
-// than the buffer is ignored. Returns the error code of a failed read.
-std::uint16_t ReadScriptLines(Machine& machine, DosFile& file, TextBuffer& buffer) {
+// than the buffer is ignored. Returns the error code of a failed read. The counter is
+// shown on the dialog's screen unless `on_screen` is false.
+std::uint16_t ReadScriptLines(Machine& machine, DosFile& file, TextBuffer& buffer,
+                              bool on_screen) {
   std::uint16_t err = 0;
   std::string line;
   int i = kFirstTextLine;
@@ -66,7 +68,7 @@ std::uint16_t ReadScriptLines(Machine& machine, DosFile& file, TextBuffer& buffe
     buffer[i] = line;
     ++i;
     if (i > kLastTextLine) break;
-    ShowCounter(machine, i - 10);
+    if (on_screen) ShowCounter(machine, i - 10);
   }
   return err;
 }
@@ -94,11 +96,12 @@ class DosFileSource final : public TextSource {
   std::uint16_t error_ = 0;
 };
 
+// Without `on_screen` there is no spinner, no counter and no check for Esc.
 std::uint16_t ConvertTextFile(Machine& machine, DosFile& file, std::string_view name,
-                              TextBuffer& buffer) {
+                              TextBuffer& buffer, bool on_screen) {
   BufferLines lines(buffer);
   DialogProgress progress(machine);
-  TextConverter converter(lines, kLastTextLine, &progress);
+  TextConverter converter(lines, kLastTextLine, on_screen ? &progress : nullptr);
   DosFileSource source(file, name);
   // A failed read abandons the conversion: what was stored so far stays.
   return ConvertSource(source, converter) ? 0 : source.error();
@@ -131,6 +134,10 @@ ChosenName SplitChosenName(std::string_view name) {
   const auto cut = name.find_last_of("\\: ");
   if (cut == std::string_view::npos) return {dos_names::UpperAscii(name), ""};
   return {dos_names::UpperAscii(name.substr(cut + 1)), std::string(name.substr(0, cut + 1))};
+}
+
+bool IsScriptFileName(std::string_view name) {
+  return name.size() >= 4 && dos_names::UpperAscii(name.substr(name.size() - 4)) == ".T22";
 }
 
 std::string ScriptFileName(std::string_view name) {
@@ -201,17 +208,32 @@ Next LoadScript(Machine& machine, Session& session, std::string_view name_field,
   loaded.Blank(1, kMaxTextLines + 21);
   ClearTopBoxRows(machine);
   const ChosenName chosen = SplitChosenName(name);
-  const bool script_file =
-      name.size() >= 4 && dos_names::UpperAscii(name.substr(name.size() - 4)) == ".T22";
   ShowLoadingLines(machine, chosen);
-  const std::uint16_t err = script_file ? ReadScriptLines(machine, file, loaded)
-                                        : ConvertTextFile(machine, file, name, loaded);
+  const std::uint16_t err = IsScriptFileName(name)
+                                ? ReadScriptLines(machine, file, loaded, true)
+                                : ConvertTextFile(machine, file, name, loaded, true);
   if (err) return DiskErrorReport(machine, session, &file);
   file.Close();
   session.buffer = std::move(loaded);
   session.editor.FileName = chosen.FileName;
   session.editor.CurrentLine = kFirstTextLine;
   return LeaveFileDialog(machine, session);
+}
+
+std::uint16_t LoadWithoutDialog(Machine& machine, Session& session, std::string_view name) {
+  DosFile file(machine.dos);
+  if (const std::uint16_t err = file.Open(name)) return err;
+  TextBuffer loaded = session.buffer;
+  loaded.Blank(1, kMaxTextLines + 21);
+  const std::uint16_t err = IsScriptFileName(name)
+                                ? ReadScriptLines(machine, file, loaded, false)
+                                : ConvertTextFile(machine, file, name, loaded, false);
+  file.Close();
+  if (err) return err;
+  session.buffer = std::move(loaded);
+  session.editor.FileName = SplitChosenName(name).FileName;
+  session.editor.CurrentLine = kFirstTextLine;
+  return 0;
 }
 
 }  // namespace marquee

@@ -27,6 +27,10 @@ struct ChosenName {
 };
 ChosenName SplitChosenName(std::string_view name);
 
+// A load reads a file whose name ends in ".T22" (in any case) as a script file and
+// converts every other file.
+bool IsScriptFileName(std::string_view name);
+
 // The script file name a save writes: cut at the last "." and ".T22" appended.
 std::string ScriptFileName(std::string_view name);
 
@@ -42,5 +46,11 @@ Next SaveScript(Machine& machine, Session& session, std::string_view name_field,
                 std::int16_t edited);
 Next LoadScript(Machine& machine, Session& session, std::string_view name_field,
                 std::int16_t edited);
+
+// Reads the named file into the text as a load from the dialog does (blanked first,
+// FileName and CurrentLine set), but without the dialog's screen and without looking
+// at the keyboard: for a file named when the program starts. Returns 0, or the DOS
+// error code of the failed open or read; the text and its name are then as they were.
+std::uint16_t LoadWithoutDialog(Machine& machine, Session& session, std::string_view name);
 
 }  // namespace marquee

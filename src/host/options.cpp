@@ -40,7 +40,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     } else if (name == "--version") {
       options.version = true;
     } else if (name == "--script" || name == "--dump-dir" || name == "--adapter" ||
-               name == "--drive" || name == "--scale" || name == "--convert") {
+               name == "--drive" || name == "--scale" || name == "--convert" ||
+               name == "--to-text" || name == "--open") {
       auto v = value();
       if (!v || v->empty()) return fail(name + " needs a value");
       if (name == "--script") {
@@ -49,6 +50,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         options.dump_dir = *v;
       } else if (name == "--convert") {
         options.convert = *v;
+      } else if (name == "--to-text") {
+        options.to_text = *v;
+      } else if (name == "--open") {
+        options.open = *v;
       } else if (name == "--adapter") {
         auto kind = ParseAdapterKind(*v);
         if (!kind) return fail("unknown adapter '" + *v + "' (vga, ega, ega-mono, cga, mda)");
@@ -102,7 +107,9 @@ std::string HostUsage() {
          "  --drive X=DIR         map drive letter X to host directory DIR (repeatable)\n"
          "  --fullscreen          start in fullscreen (F11 toggles it; F12 saves a screenshot)\n"
          "  --scale N             window size N x 640 x 480 (default: the largest that fits)\n"
+         "  --open FILE           start the editor with FILE loaded, as F5 loads it\n"
          "  --convert FILE        write FILE converted to script lines on standard output\n"
+         "  --to-text FILE.T22    write the script FILE.T22 as UTF-8 text on standard output\n"
          "  --help, --version     this text, the version\n";
 }
 

@@ -21,6 +21,8 @@ struct HostOptions {
   bool fullscreen = false;
   int scale = 0;
   std::string convert;
+  std::string to_text;
+  std::string open;
   bool help = false;
   bool version = false;
   std::string command_tail;

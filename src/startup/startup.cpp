@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "files/open_at_start.h"
 #include "startup/settings.h"
 #include "startup/title.h"
 
@@ -97,6 +98,7 @@ Next RunStartup(Machine& machine, Session& session, std::string_view command_tai
   startup.MousePresent = MouseReset(machine);
   machine.video.SetMode(mode::kColorText);
   machine.video.ClearScreen();
+  OpenFileAtStart(machine, session, console);
   return Next::StartEditor;
 }
 

@@ -19,6 +19,12 @@ TEST(HostOptions, FrontEndOptionsAreTakenOutAndTheRestFormsTheTail) {
   EXPECT_EQ(o->drives[0].host_dir, "/tmp/x");
   EXPECT_EQ(o->drives[1].letter, 'D');
 
+  o = ParseHostOptions({"--open", "news.t22", "--to-text=old.t22", "e"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->open, "news.t22");
+  EXPECT_EQ(o->to_text, "old.t22");
+  EXPECT_EQ(o->command_tail, "e");
+
   o = ParseHostOptions({"--headless", "--script", "s", "--dump-dir=out", "--scale", "2", "--fullscreen"}, &error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -39,6 +45,8 @@ TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
       {{"--drive", "CC=/"}, "--drive needs X=DIR"},
       {{"--drive", "1=/"}, "--drive needs X=DIR"},
       {{"--headless"}, "--headless needs --script FILE"},
+      {{"--open"}, "--open needs a value"},
+      {{"--to-text", ""}, "--to-text needs a value"},
   };
   for (const auto& [args, message] : cases) {
     std::string error;
