@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config gzip
   libsdl2-dev              # the window front-end
   libunistring-dev         # accents and character classes in the text conversion
+  libasound2-dev           # to quiet the messages of the audio library SDL loads
   unifont console-setup-linux  # character shapes, made into tables at build time
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -80,8 +80,7 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
   std::string error;
   auto host = SdlHost::Create(machine, SdlOptions{options.fullscreen, options.scale}, &error);
   if (!host) {
-    std::cerr << "marquee: " << error << "\n"
-              << "marquee needs a graphical display; use --headless --script FILE without one.\n";
+    std::cerr << "marquee: " << error << "; without a display, use --headless --script FILE\n";
     return 2;
   }
   host->WatchEndSignals(&signals);

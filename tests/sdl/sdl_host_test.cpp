@@ -146,6 +146,13 @@ TEST(SdlHostCreate, WithoutADisplayItSaysWhy) {
   host = SdlHost::Create(machine, SdlOptions{}, &error);
   EXPECT_EQ(host, nullptr);
   EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  // A display that cannot be reached is named, in one line.
+  setenv("DISPLAY", ":65000", 1);
+  host = SdlHost::Create(machine, SdlOptions{}, &error);
+  EXPECT_EQ(host, nullptr);
+  EXPECT_NE(error.find("DISPLAY=:65000"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  unsetenv("DISPLAY");
   // SDL is left shut down: another attempt can succeed.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   host = SdlHost::Create(machine, SdlOptions{}, &error);

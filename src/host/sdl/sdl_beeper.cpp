@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/sdl/audio_library_messages.h"
+
 namespace marquee {
 
 namespace {
@@ -24,6 +26,7 @@ std::vector<std::int16_t> BeepSamples(int rate) {
 }
 
 std::unique_ptr<SdlBeeper> SdlBeeper::Open() {
+  SilenceAudioLibraryMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   SDL_AudioSpec want{};
   want.freq = 48000;

@@ -162,16 +162,35 @@ std::unique_ptr<SdlHost> SdlHost::Create(Machine& machine, const SdlOptions& opt
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Unless a video driver is asked for by name (tests use "dummy"), only the desktops
+  // the environment names are tried: a driver tried in vain can print its own messages
+  // (Wayland's client library does, without XDG_RUNTIME_DIR), and SDL would fall back
+  // on drivers that show nothing.
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (!requested) {
+    if (!x11 && !wayland) {
+      if (error) *error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+      return nullptr;
+    }
+    if (!x11 || !wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+  }
+  // Where the window was to open, for the message when it cannot.
+  std::string where;
+  auto name = [&where](const char* variable, const char* value) {
+    if (value) where += (where.empty() ? "" : " and ") + std::string(variable) + "=" + value;
+  };
+  name("SDL_VIDEODRIVER", requested);
+  name("DISPLAY", x11);
+  name("WAYLAND_DISPLAY", wayland);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+    if (error) *error = "cannot open a window on " + where + ": " + SDL_GetError();
     return nullptr;
   }
-  // Without a display SDL falls back on drivers that show nothing; only a driver asked
-  // for by name (tests use "dummy") may be one of them.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && (!requested || driver != requested)) {
-    if (error) *error = "cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY is not set)";
+    if (error) *error = "cannot open a window on " + where;
     SDL_Quit();
     return nullptr;
   }

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A whole session in the real window prints nothing on standard error: the title, an F2
+# on the empty script (a beep, dropped where there is no sound device), Esc and N. Run
+# on a machine without a sound card this is the check that the audio library's messages
+# stay away.
+#
+#   run_quiet_session.sh MARQUEE RUN_IN_XVFB
+#
+# Exit status 77 (skipped) when Xvfb or xdotool is missing.
+set -u
+marquee=$(readlink -f "$1")
+run_in_xvfb=$(readlink -f "$2")
+
+if [ -z "${MARQUEE_QUIET_SESSION_DISPLAY:-}" ]; then
+  for tool in Xvfb xdotool; do
+    command -v "$tool" > /dev/null ||
+      { echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool)"; exit 77; }
+  done
+  MARQUEE_QUIET_SESSION_DISPLAY=1 exec "$run_in_xvfb" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  echo "--- standard error:"; cat "$work/stderr"
+  exit 1
+}
+
+( cd "$work" && exec "$marquee" --scale 1 > "$work/stdout" 2> "$work/stderr" ) &
+app_pid=$!
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --pid "$app_pid" 2> /dev/null | head -1)
+  [ -n "$window" ] && break
+  kill -0 "$app_pid" 2> /dev/null || fail "marquee ended before its window appeared"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window appeared"
+xdotool windowfocus --sync "$window" 2> /dev/null || true
+
+# Each key waits for the screen before it to be up: the title, the editor, the beep,
+# the save question.
+for key in Up F2 Escape n; do
+  sleep 1
+  xdotool key "$key"
+done
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2> /dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2> /dev/null && fail "marquee did not end after Esc and N"
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "marquee ended with status $status"
+[ -s "$work/stderr" ] && fail "marquee wrote to standard error"
+echo "passed: nothing on standard error"
