@@ -15,6 +15,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils)
   # The manual page is checked with man.
   packages+=(man-db)
+  # The package and its desktop entry are checked as Debian checks them.
+  packages+=(lintian desktop-file-utils)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 // marquee: parses the front-end's options, builds the machine and a front-end, and
 // runs the program on them.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "host/end_signals.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
+#include "host/home_folder.h"
 #include "host/options.h"
 #include "machine/machine.h"
 #include "session.h"
@@ -126,6 +128,13 @@ int main(int argc, char** argv) {
 
   if (!options->convert.empty()) return ConvertFileToStream(options->convert, std::cout, std::cerr);
   if (!options->to_text.empty()) return ScriptFileToText(options->to_text, std::cout, std::cerr);
+  if (options->home_folder) {
+    const char* home = std::getenv("HOME");
+    if (!EnterHomeFolder(home ? home : "", *options, &error)) {
+      std::cerr << "marquee: " << error << "\n";
+      return 2;
+    }
+  }
 
   auto machine = std::make_unique<Machine>(MachineConfig{options->adapter, options->mouse});
   std::error_code ec;
@@ -133,7 +142,11 @@ int main(int argc, char** argv) {
   machine->cmos.SetDisketteTypes(machine->dos.DisketteTypesByte());
 
   auto session = std::make_unique<Session>();
-  session->FontFallbackDirs = {MARQUEE_DATA_DIR_PATH, ExecutableDir()};
+  // After the start directory: the installed data directory, the same seen from where the
+  // executable is (an installation made with another prefix), and a build tree's copy.
+  const auto executable_dir = ExecutableDir();
+  session->FontFallbackDirs = {MARQUEE_DATA_DIR_PATH, executable_dir / MARQUEE_DATA_DIR_FROM_BIN,
+                               executable_dir};
   session->OpenAtStart = options->open;
 
   const EndSignals signals;

@@ -35,6 +35,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       options.mouse = false;
     } else if (name == "--fullscreen") {
       options.fullscreen = true;
+    } else if (name == "--home-folder") {
+      options.home_folder = true;
     } else if (name == "--help") {
       options.help = true;
     } else if (name == "--version") {
@@ -110,6 +112,7 @@ std::string HostUsage() {
          "  --open FILE           start the editor with FILE loaded, as F5 loads it\n"
          "  --convert FILE        write FILE converted to script lines on standard output\n"
          "  --to-text FILE.T22    write the script FILE.T22 as UTF-8 text on standard output\n"
+         "  --home-folder         start in ~/marquee, made when missing (the desktop menu's way)\n"
          "  --help, --version     this text, the version\n";
 }
 

@@ -23,6 +23,7 @@ struct HostOptions {
   std::string convert;
   std::string to_text;
   std::string open;
+  bool home_folder = false;
   bool help = false;
   bool version = false;
   std::string command_tail;
