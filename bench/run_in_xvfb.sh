@@ -1,28 +1,26 @@
 #!/usr/bin/env bash
 # Runs a command on a private Xvfb display (1280 x 1024, 24-bit) and ends the display
-# afterwards: for the window benchmarks.
+# afterwards: for the window benchmarks and tests.
 #
 #   bench/run_in_xvfb.sh COMMAND [ARG ...]
+#
+# Xvfb chooses a free display number itself (-displayfd), so runs started at the same
+# time, from parallel tests or other build trees, never race for one.
 set -u
 command -v Xvfb > /dev/null || { echo "run_in_xvfb: Xvfb is not installed" >&2; exit 2; }
 xvfb_pid=
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null' EXIT
-for n in $(seq 200 259); do
-  { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2> /dev/null || break
-    sleep 0.1
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ]; then
-    sleep 0.2
-    DISPLAY=":$n" "$@"
-    exit $?
-  fi
-  kill "$xvfb_pid" 2> /dev/null
-  xvfb_pid=
+number_file=$(mktemp)
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null; rm -f "$number_file"' EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$number_file" > /dev/null 2>&1 &
+xvfb_pid=$!
+n=
+for _ in $(seq 100); do
+  n=$(head -1 "$number_file")
+  [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+  kill -0 "$xvfb_pid" 2> /dev/null || break
+  n=
+  sleep 0.1
 done
-echo "run_in_xvfb: could not start Xvfb" >&2
-exit 2
+[ -n "$n" ] || { echo "run_in_xvfb: could not start Xvfb" >&2; exit 2; }
+sleep 0.2
+DISPLAY=":$n" "$@"
