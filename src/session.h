@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "script/saved_text.h"
 #include "script/text_buffer.h"
 
 namespace marquee {
@@ -59,10 +60,15 @@ struct EditorState {
   // that could not be opened), then cleared.
   std::string Notice;
   std::int16_t ExitAfterSave = 0;
+  // Set by "Y" to the question F5 asks about a changed text: a completed save then
+  // opens the load dialog. Cleared whenever the file dialog is left.
+  std::int16_t LoadAfterSave = 0;
 };
 
 struct Session {
   TextBuffer buffer;
+  // The text as the last save or load left it.
+  SavedText saved_text;
   EditorState editor;
   StartupValues startup;
   Settings settings;

@@ -99,7 +99,7 @@ std::optional<Next> Act(Machine& machine, Session& session, const ExtendedKey& k
     case Action::DisplayAtFirst:
       session.editor.CurrentLine = kFirstTextLine;
       return StartDisplay(machine, session);
-    case Action::Load: return OpenFileDialog(machine, session, kDialogLoad);
+    case Action::Load: return LoadAfterSaveQuestion(machine, session);
     case Action::Save: return OpenFileDialog(machine, session, kDialogSave);
     case Action::Configure: return ConfigureSettings(machine, session);
     case Action::EraseLine:

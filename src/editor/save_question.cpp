@@ -27,21 +27,39 @@ void DrawQuestionBox(Machine& machine) {
   FastPrint(machine, "Save First? (Y/N/Esc)", 6, 30, kQuestion, kVisiblePage, kNoWait);
 }
 
-}  // namespace
-
-Next SaveQuestion(Machine& machine, Session& session) {
-  DrawQuestionBox(machine);
+// Waits for Y, N or Esc (letters in either case); other keys are ignored.
+char SaveFirstAnswer(Machine& machine) {
   for (;;) {
     const std::string key = ReadKeyText(machine);
     if (key.empty()) continue;
     char answer = key[0];
     if (answer >= 'a' && answer <= 'z') answer = static_cast<char>(answer - 'a' + 'A');
-    if (answer == 'Y') {
+    if (answer == 'Y' || answer == 'N' || answer == kEsc) return answer;
+  }
+}
+
+}  // namespace
+
+Next SaveQuestion(Machine& machine, Session& session) {
+  DrawQuestionBox(machine);
+  switch (SaveFirstAnswer(machine)) {
+    case 'Y':
       session.editor.ExitAfterSave = 1;
       return OpenFileDialog(machine, session, kDialogSave);
-    }
-    if (answer == 'N') return ExitSequence(machine, session);
-    if (answer == kEsc) return Next::RefreshEditor;
+    case 'N': return ExitSequence(machine, session);
+    default: return Next::RefreshEditor;
+  }
+}
+
+Next LoadAfterSaveQuestion(Machine& machine, Session& session) {
+  if (!session.saved_text.ChangedIn(session.buffer)) return OpenFileDialog(machine, session, kDialogLoad);
+  DrawQuestionBox(machine);
+  switch (SaveFirstAnswer(machine)) {
+    case 'Y':
+      session.editor.LoadAfterSave = 1;
+      return OpenFileDialog(machine, session, kDialogSave);
+    case 'N': return OpenFileDialog(machine, session, kDialogLoad);
+    default: return Next::RefreshEditor;
   }
 }
 

@@ -12,4 +12,10 @@ namespace marquee {
 // without saving, Esc goes back to the editor (whose redraw removes the box).
 Next SaveQuestion(Machine& machine, Session& session);
 
+// F5: a text that changed since the start or the last save or load is not thrown away
+// unasked. The same box asks first: Y opens the save dialog, whose completed save opens
+// the load dialog; N opens the load dialog without saving; Esc goes back to the editor.
+// An unchanged text goes to the load dialog at once.
+Next LoadAfterSaveQuestion(Machine& machine, Session& session);
+
 }  // namespace marquee

@@ -27,6 +27,7 @@ Next LeaveFileDialog(Machine& machine, Session& session) {
   session.BrowsePath = machine.dos.CurrentDriveAndDirectory();
   ReturnToStartDirectory(machine, session);
   session.editor.ExitAfterSave = 0;
+  session.editor.LoadAfterSave = 0;
   return Next::StartEditor;
 }
 

@@ -2,6 +2,7 @@
 
 #include "files/dialog_screen.h"
 #include "files/dos_file.h"
+#include "files/file_dialog.h"
 #include "files/leave_dialog.h"
 #include "files/text_conversion.h"
 #include "machine/dos_names.h"
@@ -181,6 +182,7 @@ Next SaveScript(Machine& machine, Session& session, std::string_view name_field,
     }
   }
   if (file.Commit()) return DiskErrorReport(machine, session, &file);
+  session.saved_text.Remember(session.buffer);
   if (!last) {
     machine.speaker.Beep();
     return LeaveFileDialog(machine, session);
@@ -190,6 +192,11 @@ Next SaveScript(Machine& machine, Session& session, std::string_view name_field,
     machine.video.ClearScreen();
     session.exit_status = 0;
     return Next::EndProgram;
+  }
+  if (session.editor.LoadAfterSave == 1) {
+    // The text is safe now: on to the load it was saved for.
+    LeaveFileDialog(machine, session);
+    return OpenFileDialog(machine, session, kDialogLoad);
   }
   return LeaveFileDialog(machine, session);
 }
@@ -215,6 +222,7 @@ Next LoadScript(Machine& machine, Session& session, std::string_view name_field,
   if (err) return DiskErrorReport(machine, session, &file);
   file.Close();
   session.buffer = std::move(loaded);
+  session.saved_text.Remember(session.buffer);
   session.editor.FileName = chosen.FileName;
   session.editor.CurrentLine = kFirstTextLine;
   return LeaveFileDialog(machine, session);
@@ -231,6 +239,7 @@ std::uint16_t LoadWithoutDialog(Machine& machine, Session& session, std::string_
   file.Close();
   if (err) return err;
   session.buffer = std::move(loaded);
+  session.saved_text.Remember(session.buffer);
   session.editor.FileName = SplitChosenName(name).FileName;
   session.editor.CurrentLine = kFirstTextLine;
   return 0;
