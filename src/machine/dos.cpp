@@ -28,7 +28,10 @@ struct FindData::Search {
   std::uint8_t attribute = 0;
   int dots_left = 0;  // "." and ".." still to report (2, 1 or 0)
   bool started = false;
-  fs::directory_iterator it;
+  // The directory's entries as the search began, with their DOS names.
+  std::vector<std::string> hosts;
+  std::vector<std::string> names;
+  std::size_t next = 0;
 };
 
 namespace {
@@ -70,36 +73,45 @@ bool IsDirectory(const fs::path& path) {
   return fs::is_directory(path, ec);
 }
 
-bool Exists(const fs::path& path) {
+// The host names of the entries of `dir` and their DOS names, index for index.
+struct NamedEntries {
+  std::vector<std::string> hosts;
+  std::vector<std::string> names;
+};
+
+std::error_code ListEntries(const fs::path& dir, NamedEntries& out) {
+  out = NamedEntries{};
   std::error_code ec;
-  return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+  fs::directory_iterator it(dir, ec);
+  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    out.hosts.push_back(it->path().filename().string());
+  }
+  out.names = dos_names::DistinctDosNames(out.hosts);
+  return ec;
 }
 
-// The host name of the entry of `dir` that a DOS name component means: the name
-// itself when it exists, else the entry whose shown form equals it (exact case first,
-// then ignoring case). `want_directory` skips entries that are not directories.
+// The host name of the entry of `dir` whose DOS name a component is (in any letter
+// case). `want_directory` accepts only a directory.
 std::optional<std::string> FindChild(const fs::path& dir, std::string_view component,
                                      bool want_directory) {
-  const std::string direct = cp437::ToUtf8(component);
-  if (Exists(dir / direct) && (!want_directory || IsDirectory(dir / direct))) return direct;
-  std::error_code ec;
-  std::optional<std::string> other_case;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string host = it->path().filename().string();
-    const std::string shown = ShownName(host);
-    if (shown.size() != component.size()) continue;
-    if (want_directory && !IsDirectory(it->path())) continue;
-    if (shown == component) return host;
-    if (!other_case && EqualIgnoringCase(shown, component)) other_case = host;
+  NamedEntries entries;
+  ListEntries(dir, entries);
+  for (std::size_t i = 0; i < entries.names.size(); ++i) {
+    if (!EqualIgnoringCase(entries.names[i], component)) continue;
+    if (want_directory && !IsDirectory(dir / entries.hosts[i])) return std::nullopt;
+    return entries.hosts[i];
   }
-  return other_case;
+  return std::nullopt;
 }
 
-void JoinShown(const std::vector<std::string>& parts, std::string& out) {
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += '\\';
-    out += UpperAscii(ShownName(parts[i]));
+// The DOS name of the entry `host` of `dir`.
+std::string DosNameIn(const fs::path& dir, const std::string& host) {
+  NamedEntries entries;
+  ListEntries(dir, entries);
+  for (std::size_t i = 0; i < entries.hosts.size(); ++i) {
+    if (entries.hosts[i] == host) return entries.names[i];
   }
+  return UpperAscii(ShownName(host));
 }
 
 }  // namespace
@@ -250,6 +262,15 @@ std::uint16_t Dos::Parse(std::string_view dos_path, ParsedPath& parsed) const {
   return dos_error::kNone;
 }
 
+void Dos::JoinDosNames(int drive, const std::vector<std::string>& parts, std::string& out) const {
+  fs::path dir = DirectoryOf(drive, {});
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += '\\';
+    out += DosNameIn(dir, parts[i]);
+    dir /= parts[i];
+  }
+}
+
 fs::path Dos::DirectoryOf(int drive, const std::vector<std::string>& parts) const {
   const auto root = roots_.find(drive);
   if (root == roots_.end()) return {};
@@ -322,7 +343,7 @@ std::uint16_t Dos::GetCurrentDirectory(int drive, std::string& path) {
   if (const auto err = RootReady(d)) return Fail(err);
   path.clear();
   const auto it = current_dirs_.find(d);
-  if (it != current_dirs_.end()) JoinShown(it->second, path);
+  if (it != current_dirs_.end()) JoinDosNames(d, it->second, path);
   return dos_error::kNone;
 }
 
@@ -330,7 +351,7 @@ std::string Dos::CurrentDriveAndDirectory() const {
   std::string out(1, static_cast<char>('A' + current_drive_));
   out += ":\\";
   const auto it = current_dirs_.find(current_drive_);
-  if (it != current_dirs_.end()) JoinShown(it->second, out);
+  if (it != current_dirs_.end()) JoinDosNames(current_drive_, it->second, out);
   return out;
 }
 
@@ -397,9 +418,12 @@ std::uint16_t Dos::FindFirst(std::string_view pattern, std::uint16_t attribute) 
   search->pattern = parsed.components.back();
   search->attribute = static_cast<std::uint8_t>(attribute & 0xFF);
   search->dots_left = parts.empty() ? 0 : 2;
-  std::error_code ec;
-  search->it = fs::directory_iterator(search->dir, ec);
-  if (ec) return Fail(DosErrorFromHost(ec, true));
+  NamedEntries entries;
+  if (const std::error_code ec = ListEntries(search->dir, entries)) {
+    return Fail(DosErrorFromHost(ec, true));
+  }
+  search->hosts = std::move(entries.hosts);
+  search->names = std::move(entries.names);
   area.search = std::move(search);
   return FindNext();
 }
@@ -423,16 +447,11 @@ std::uint16_t Dos::FindNext() {
       --s.dots_left;
       attr = dos_attr::kDirectory;
     } else {
-      if (s.it == fs::directory_iterator()) return dos_error::kNoMoreFiles;
-      host = s.it->path();
-      std::error_code ec;
-      s.it.increment(ec);
-      if (ec) {
-        s.it = fs::directory_iterator();
-        return Fail(DosErrorFromHost(ec, true));
-      }
-      host_name = host.filename().string();
-      name = UpperAscii(ShownName(host_name));
+      if (s.next >= s.hosts.size()) return dos_error::kNoMoreFiles;
+      host_name = s.hosts[s.next];
+      name = s.names[s.next];
+      ++s.next;
+      host = s.dir / host_name;
       attr = AttributesOf(host, host_name);
     }
     if (!dos_names::WildcardMatch(s.pattern, name)) continue;

@@ -203,6 +203,8 @@ class Dos {
 
   std::uint16_t Parse(std::string_view dos_path, ParsedPath& parsed) const;
   std::filesystem::path DirectoryOf(int drive, const std::vector<std::string>& parts) const;
+  // The DOS names of the host components `parts` below the drive's root, joined by "\".
+  void JoinDosNames(int drive, const std::vector<std::string>& parts, std::string& out) const;
   // Resolves the components as directories from the drive's root or current directory.
   std::uint16_t ResolveDirectory(const ParsedPath& parsed, std::size_t count,
                                  std::vector<std::string>& parts) const;

@@ -1,5 +1,9 @@
 #include "machine/dos_names.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "machine/cp437.h"
 
 namespace marquee::dos_names {
@@ -110,7 +114,39 @@ std::string ShownName(std::string_view host_name) {
     const auto code = cp437::FromUnicode(cp);
     out.push_back(code && *code >= 0x20 ? static_cast<char>(*code) : '?');
   }
+  for (auto it = out.rbegin(); it != out.rend() && *it == ' '; ++it) *it = '?';
   return out;
+}
+
+std::vector<std::string> DistinctDosNames(const std::vector<std::string>& host_names) {
+  std::vector<std::string> names;
+  names.reserve(host_names.size());
+  std::map<std::string, std::vector<std::size_t>> by_form;
+  for (std::size_t i = 0; i < host_names.size(); ++i) {
+    names.push_back(UpperAscii(ShownName(host_names[i])));
+    by_form[names.back()].push_back(i);
+  }
+  std::set<std::string> taken;
+  for (const auto& [form, members] : by_form) taken.insert(form);
+  for (auto& [form, members] : by_form) {
+    if (members.size() < 2) continue;
+    std::sort(members.begin(), members.end(),
+              [&](std::size_t a, std::size_t b) { return host_names[a] < host_names[b]; });
+    const auto dot = form.rfind('.');
+    const bool has_extension = dot != std::string::npos && dot > 0;
+    const std::string base = has_extension ? form.substr(0, dot) : form;
+    const std::string extension = has_extension ? form.substr(dot) : std::string();
+    int tail = 2;
+    for (std::size_t k = 1; k < members.size(); ++k) {
+      std::string name;
+      do {
+        name = base + "~" + std::to_string(tail++) + extension;
+      } while (taken.count(name));
+      taken.insert(name);
+      names[members[k]] = std::move(name);
+    }
+  }
+  return names;
 }
 
 std::optional<std::string> NewHostName(std::string_view dos_name) {

@@ -97,7 +97,7 @@ TEST_F(DosTest, DisketteByteReportsMappedAAndBAsOnePointFourFourMegabyteDrives) 
   }
 }
 
-TEST_F(DosTest, ChangeDirectoryResolvesIgnoringCaseExactFirstAndTheWorkingDirectoryFollows) {
+TEST_F(DosTest, ChangeDirectoryResolvesIgnoringCaseAndTheWorkingDirectoryFollows) {
   tree.Dir("Scripts/Old");
   tree.Dir("abc");
   tree.Dir("ABC");
@@ -106,10 +106,15 @@ TEST_F(DosTest, ChangeDirectoryResolvesIgnoringCaseExactFirstAndTheWorkingDirect
   EXPECT_EQ(dos.ChangeDirectory("scripts\\OLD"), 0);
   EXPECT_EQ(dos.CurrentDriveAndDirectory(), "D:\\SCRIPTS\\OLD");
   EXPECT_EQ(fs::current_path(), tree / "Scripts/Old");
+  // Two names that differ only in case have a DOS name each (see DistinctDosNames);
+  // either letter case of the plain one means the same directory.
   EXPECT_EQ(dos.ChangeDirectory("..\\..\\ABC"), 0);
   EXPECT_EQ(fs::current_path(), tree / "ABC");
   EXPECT_EQ(dos.ChangeDirectory("\\abc"), 0);
+  EXPECT_EQ(fs::current_path(), tree / "ABC");
+  EXPECT_EQ(dos.ChangeDirectory("\\abc~2"), 0);
   EXPECT_EQ(fs::current_path(), tree / "abc");
+  EXPECT_EQ(dos.CurrentDriveAndDirectory(), "D:\\ABC~2");
   EXPECT_EQ(dos.ChangeDirectory("D:/Scripts/"), 0);  // "/" separates too; a final one is harmless
   EXPECT_EQ(fs::current_path(), tree / "Scripts");
 
@@ -227,11 +232,57 @@ TEST(DosNames, NamesCp437CannotShowShowQuestionMarks) {
   EXPECT_EQ(dos_names::ShownName("bad\xFF\xC3.txt"), "bad??.txt");          // not UTF-8
   EXPECT_EQ(dos_names::ShownName("\xE0\x80\x80"), "???");                     // overlong
   EXPECT_EQ(dos_names::ShownName("a\\b:c\x01"), "a?b?c?");
+  // A list slot is filled with blanks, so blanks at the end could not be told apart.
+  EXPECT_EQ(dos_names::ShownName("trail  "), "trail??");
+  EXPECT_EQ(dos_names::ShownName(" lead and mid .t22"), " lead and mid .t22");
   EXPECT_FALSE(dos_names::NewHostName("A*.T22"));
   EXPECT_FALSE(dos_names::NewHostName(".."));
   EXPECT_FALSE(dos_names::NewHostName(".T22"));
   EXPECT_FALSE(dos_names::NewHostName(""));
   EXPECT_EQ(dos_names::NewHostName("NEW.T22"), "NEW.T22");
+}
+
+TEST(DosNames, EveryEntryOfADirectoryHasADosNameOfItsOwn) {
+  struct Case {
+    std::vector<std::string> hosts;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {{"talk.t22", "notes"}, {"TALK.T22", "NOTES"}},
+      // By byte order the first keeps the form, whatever order the directory gives.
+      {{"a\xFF.t22", "a\xFE.t22"}, {"A?~2.T22", "A?.T22"}},
+      {{"a\xFE.t22", "a\xFF.t22"}, {"A?.T22", "A?~2.T22"}},
+      {{"talk.t22", "TALK.T22", "Talk.T22"}, {"TALK~3.T22", "TALK.T22", "TALK~2.T22"}},
+      {{"readme", "README"}, {"README~2", "README"}},
+      {{".profile", ".PROFILE"}, {".PROFILE~2", ".PROFILE"}},
+      // A tail never takes a name that another entry has.
+      {{"x.t22", "X.T22", "x~2.t22"}, {"X~3.T22", "X.T22", "X~2.T22"}},
+      {{"trail ", "trail?"}, {"TRAIL?", "TRAIL?~2"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos_names::DistinctDosNames(c.hosts), c.names) << c.hosts[0];
+  }
+}
+
+TEST_F(DosTest, TwoHostNamesWithOneDosFormAreTwoEntriesThatEachOpenTheirOwnFile) {
+  tree.File("a\xFE.t22", "first");
+  tree.File("a\xFF.t22", "second");
+  tree.File("trail ", "blank at the end");
+  tree.Dir("tdir ");
+  tree.File("tdir /in.t22", "inside");
+  MapTree();
+  EXPECT_EQ(Find("*.*", dos_attr::kDirectory),
+            (std::map<std::string, int>{{"A?.T22", 0}, {"A?~2.T22", 0}, {"TRAIL?", 0}, {"TDIR?", 0x10}}));
+  EXPECT_EQ(ReadAll("A?.T22"), "first");
+  EXPECT_EQ(ReadAll("a?~2.t22"), "second");
+  EXPECT_EQ(ReadAll("trail?"), "blank at the end");
+  EXPECT_EQ(ReadAll("D:\\TDIR?\\IN.T22"), "inside");
+  ASSERT_EQ(Save("A?~2.T22", "new"), 0);
+  EXPECT_EQ(tree.Read("a\xFF.t22"), "new");
+  EXPECT_EQ(tree.Read("a\xFE.t22"), "first");
+  EXPECT_EQ(dos.ChangeDirectory("tdir?"), 0);
+  EXPECT_EQ(dos.CurrentDriveAndDirectory(), "D:\\TDIR?");
+  EXPECT_EQ(fs::current_path(), tree / "tdir ");
 }
 
 TEST_F(DosTest, NamesWithQuestionMarksAndLongNamesStillOpen) {
