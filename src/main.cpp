@@ -136,9 +136,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The start directory is where SETUP.DAT and the saves go: one that cannot be named
+  // (removed, or deeper than the system's path limit) is refused rather than replaced
+  // by another directory.
   auto machine = std::make_unique<Machine>(MachineConfig{options->adapter, options->mouse});
   std::error_code ec;
-  machine->dos.Configure(options->drives, std::filesystem::current_path(ec));
+  const std::filesystem::path start_dir = std::filesystem::current_path(ec);
+  if (!ec) ec = machine->dos.Configure(options->drives, start_dir);
+  if (ec) {
+    std::cerr << "marquee: cannot use the directory it was started in (" << ec.message() << ");\n"
+              << "start marquee in a directory that exists and whose path the system can take.\n";
+    return 2;
+  }
   machine->cmos.SetDisketteTypes(machine->dos.DisketteTypesByte());
 
   auto session = std::make_unique<Session>();

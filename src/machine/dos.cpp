@@ -163,11 +163,17 @@ Dos::~Dos() {
   }
 }
 
-void Dos::Configure(const std::vector<DriveMapping>& drives, const fs::path& host_cwd) {
+std::error_code Dos::Configure(const std::vector<DriveMapping>& drives, const fs::path& host_cwd) {
   roots_.clear();
   current_dirs_.clear();
   std::error_code ec;
   roots_[2] = "/";
+  if (host_cwd.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
+  // Every file operation goes by the whole path: one the system cannot take (deeper
+  // than its limit) would leave the directory unreachable.
+  if (!fs::is_directory(host_cwd, ec)) {
+    return ec ? ec : std::make_error_code(std::errc::not_a_directory);
+  }
   for (const auto& d : drives) {
     const int letter = UpperAscii(d.letter) - 'A';
     if (letter < 0 || letter >= 26) continue;
@@ -175,7 +181,8 @@ void Dos::Configure(const std::vector<DriveMapping>& drives, const fs::path& hos
     if (ec) root = fs::absolute(d.host_dir, ec).lexically_normal();
     roots_[letter] = root;
   }
-  const fs::path cwd = fs::weakly_canonical(host_cwd, ec);
+  const fs::path cwd = fs::canonical(host_cwd, ec);
+  if (ec) return ec;
   std::size_t best = 0;
   current_drive_ = 2;
   for (const auto& [drive, root] : roots_) {
@@ -193,6 +200,7 @@ void Dos::Configure(const std::vector<DriveMapping>& drives, const fs::path& hos
   }
   current_dirs_[current_drive_] = parts;
   FollowWorkingDirectory();
+  return {};
 }
 
 std::uint8_t Dos::DisketteTypesByte() const {

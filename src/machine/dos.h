@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "machine/activity.h"
@@ -114,8 +115,11 @@ class Dos {
   // Maps the drives (C: is "/" unless given) and takes the current drive and directory
   // from the host working directory `host_cwd`: the drive whose directory is the
   // longest prefix of it, and the rest of it as that drive's directory. The process's
-  // working directory moves there.
-  void Configure(const std::vector<DriveMapping>& drives, const std::filesystem::path& host_cwd);
+  // working directory moves there. A `host_cwd` that cannot be used by its path (gone,
+  // or longer than the system takes) gives the host error and leaves only C: mapped:
+  // it is never replaced by another directory.
+  std::error_code Configure(const std::vector<DriveMapping>& drives,
+                            const std::filesystem::path& host_cwd);
 
   // CMOS register 0x10 for this mapping: a mapped A: or B: is a 1.44 MB drive (type 4).
   std::uint8_t DisketteTypesByte() const;

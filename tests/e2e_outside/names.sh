@@ -5,30 +5,16 @@
 # directory. Each case runs the real binary headless in a fresh directory (drive D:).
 #
 #   names.sh MARQUEE
-set -u
-marquee=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $case_name: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/common.bash"
 
 # run_case NAME: runs the script on stdin in $work/NAME/files after `setup` made them.
 run_case() {
-  case_name=$1
-  run="$work/$case_name"
-  mkdir -p "$run/files" "$run/dumps"
-  cat > "$run/script"
+  new_case "$1"
   ( cd "$run/files" && setup && "$marquee" --headless --script "$run/script" \
       --dump-dir "$run/dumps" --drive "D=$run/files" > /dev/null 2> "$run/stderr" )
   local status=$?
   [ "$status" -eq 0 ] || { fail "exit status $status"; cat "$run/stderr"; }
 }
-
-line() { printf '%-22s\r\n' "$1"; }
 
 colliding() {
   line "the first file" > $'a\xfe.t22'
@@ -111,5 +97,4 @@ quit
 S
 grep -q "TRAILING BLANK" "$run/dumps/editor.txt" || fail "Enter on trail? did not load it"
 
-if [ "$failures" -ne 0 ]; then exit 1; fi
-echo "names: ok"
+finish names

@@ -6,25 +6,7 @@
 # test sends the signal.
 #
 #   signals.sh MARQUEE
-set -u
-marquee=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $case_name: $*"
-  echo "--- stderr:"; cat "$run/stderr"
-  failures=$((failures + 1))
-}
-
-# start_case NAME: a fresh working directory (drive D:) with the script on stdin.
-start_case() {
-  case_name=$1
-  run="$work/$case_name"
-  mkdir -p "$run/files" "$run/dumps"
-  cat > "$run/script"
-}
+. "$(dirname "$0")/common.bash"
 
 # send SIGNAL: runs the case until it has dumped "ready", sends SIGNAL, and leaves the
 # exit status in $status.
@@ -41,10 +23,8 @@ send() {
   status=$?
 }
 
-line() { printf '%-22s\r\n' "$1"; }
-
 # In the editor: the text goes to UNTITLED.T22.save in the start directory.
-start_case editor_term <<'S'
+new_case editor_term <<'S'
 key Space
 type First line
 key Enter
@@ -61,7 +41,7 @@ grep -q "saved in $run/files/UNTITLED.T22.save" "$run/stderr" || fail "stderr do
 
 # In the save dialog, at the overwrite question of an existing file: the old file
 # stays as it was, no temporary file is left, and the rescue takes the next free name.
-start_case dialog_hup <<'S'
+new_case dialog_hup <<'S'
 key Space
 type new words
 key F10
@@ -81,7 +61,7 @@ cmp -s "$run/files/UNTITLED.T22.2.save" <(line "new words") || fail "UNTITLED.T2
 [ -z "$(find "$run/files" -name '.*' -type f)" ] || fail "a hidden temporary file was left: $(ls -a "$run/files")"
 
 # In the prompter display, with a loaded script: NAME.T22.save beside the loaded file.
-start_case display_int <<'S'
+new_case display_int <<'S'
 key Space
 key F5
 key Enter
@@ -102,7 +82,7 @@ send INT
 cmp -s "$run/files/talks/SHOW.T22.save" "$run/files/talks/show.t22" || fail "talks/SHOW.T22.save is missing or wrong: $(ls "$run/files" "$run/files/talks")"
 
 # On the help screen with an empty text: nothing is written, the signal still ends it.
-start_case help_empty <<'S'
+new_case help_empty <<'S'
 key Space
 key F1
 dump ready
@@ -113,5 +93,4 @@ send TERM
 [ -z "$(ls -A "$run/files")" ] || fail "files were written for an empty text: $(ls -A "$run/files")"
 grep -q "the text was empty" "$run/stderr" || fail "stderr does not say that there was nothing to save"
 
-if [ "$failures" -ne 0 ]; then exit 1; fi
-echo "signals: ok"
+finish signals

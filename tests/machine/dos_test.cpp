@@ -79,8 +79,19 @@ TEST_F(DosTest, StartsOnTheDriveWhoseDirectoryIsTheLongestPrefixOfTheWorkingDire
   EXPECT_EQ(dir, "");
   EXPECT_TRUE(dos.DriveMapped(2));  // C: is the host's root unless given
   EXPECT_EQ(dos.HostPath("C:\\"), fs::path("/"));
-  dos.Configure({}, "/");
+  EXPECT_EQ(dos.Configure({}, "/"), std::error_code{});
   EXPECT_EQ(dos.CurrentDriveAndDirectory(), "C:\\");
+}
+
+// A working directory that cannot be used is reported, never replaced by C:\.
+TEST_F(DosTest, AWorkingDirectoryThatCannotBeUsedIsAnError) {
+  tree.Dir("gone");
+  fs::remove(tree / "gone");
+  std::string too_deep = tree.root().string();
+  while (too_deep.size() <= 5000) too_deep += "/" + std::string(200, 'd');
+  for (const fs::path& cwd : {fs::path{}, tree / "gone", fs::path(too_deep)}) {
+    EXPECT_TRUE(dos.Configure({{'D', tree.root()}}, cwd)) << cwd;
+  }
 }
 
 TEST_F(DosTest, DisketteByteReportsMappedAAndBAsOnePointFourFourMegabyteDrives) {
