@@ -27,6 +27,27 @@ void Move(Machine& machine, std::uint16_t src_segment, std::uint16_t src_offset,
 
 bool Fast(const Session& session) { return session.startup.FastScroll == 1; }
 
+// The moves' offsets and counts, from the rows they move. A downward move names the
+// last word of each side.
+constexpr std::uint16_t LastWord(std::uint16_t start, std::uint16_t count) {
+  return static_cast<std::uint16_t>(start + count - 2);
+}
+// The 16-colour screen: whole rows in each plane.
+constexpr std::uint16_t Row16(int y) { return Colour16RowOffset(y); }
+constexpr std::uint16_t Rows16(int n) { return Colour16RowOffset(n); }
+// The 4-colour screen: rows of the even bank (screen rows 0, 2, ...) and of the odd
+// bank (1, 3, ...), and counts of whole bank rows and some pixels more (four a byte).
+constexpr std::uint16_t EvenRow(int n) { return video_layout::BankRowOffset(n); }
+constexpr std::uint16_t OddRow(int n) {
+  return static_cast<std::uint16_t>(video_layout::kOddBank + video_layout::kInterleavedRowBytes * n);
+}
+constexpr std::uint16_t Bytes4(int bank_rows, int pixels) {
+  return static_cast<std::uint16_t>(video_layout::BankRowOffset(bank_rows) + pixels / 4);
+}
+constexpr std::uint16_t kBankMove = Bytes4(98, 128);
+constexpr std::uint16_t kShortBankMove = Bytes4(97, 136);
+constexpr std::uint16_t kLongBankMove = Bytes4(98, 136);
+
 }  // namespace
 
 void SetForward(ScrollState& state) {
@@ -148,14 +169,16 @@ void MoveColour16(Machine& machine, int row_step, int direction, std::int16_t de
   constexpr std::uint16_t seg = kColour16Segment;
   if (direction > 0) {
     // Rows 2..198 (or 3..199) to rows 1..197.
-    Move(machine, seg, row_step == 1 ? 0x0050 : 0x0078, seg, 0x0028, 7880, false);
+    Move(machine, seg, Row16(row_step == 1 ? 2 : 3), seg, Row16(1), Rows16(197), false);
   } else if (row_step == 1) {
     // Rows 0..196 to rows 1..197, highest word first.
-    Move(machine, seg, 7878, seg, 7918, 7880, true);
+    Move(machine, seg, LastWord(Row16(0), Rows16(197)), seg, LastWord(Row16(1), Rows16(197)),
+         Rows16(197), true);
   } else {
     // Rows 0..195 to rows 2..197; rows 0 and 1 then return to background (row 1 held
     // the upper copy of the doubled entry row).
-    Move(machine, seg, 7838, seg, 7918, 7840, true);
+    Move(machine, seg, LastWord(Row16(0), Rows16(196)), seg, LastWord(Row16(2), Rows16(196)),
+         Rows16(196), true);
     ClearRowColour16(machine.memory, 0);
     ClearRowColour16(machine.memory, 1);
   }
@@ -168,9 +191,10 @@ void MoveColour4(Machine& machine, std::uint16_t scratch, bool fast_scroll, int 
   if (fast_scroll) {
     // The even bank alone, by one bank row.
     if (direction > 0) {
-      Move(machine, seg, 0x00A0, seg, 0x0050, 7872, false);
+      Move(machine, seg, EvenRow(2), seg, EvenRow(1), kBankMove, false);
     } else {
-      Move(machine, seg, 0x1E70, seg, 0x1EC0, 7794, true);
+      Move(machine, seg, LastWord(EvenRow(0), kShortBankMove), seg,
+           LastWord(EvenRow(1), kShortBankMove), kShortBankMove, true);
     }
     WaitUnits(machine, 2 * delay);
     return;
@@ -179,25 +203,28 @@ void MoveColour4(Machine& machine, std::uint16_t scratch, bool fast_scroll, int 
     // A one-row shift exchanges the banks: one bank goes aside into the scratch, the
     // other takes its place, and the scratch goes where the other bank was.
     if (direction > 0) {
-      Move(machine, seg, 0x00A0, scratch, 0, 7872, false);
+      Move(machine, seg, EvenRow(2), scratch, 0, kBankMove, false);
       WaitUnits(machine, delay - 10);
-      Move(machine, seg, 0x2050, seg, 0x0050, 7872, false);
-      Move(machine, scratch, 0, seg, 0x2050, 7872, false);
+      Move(machine, seg, OddRow(1), seg, EvenRow(1), kBankMove, false);
+      Move(machine, scratch, 0, seg, OddRow(1), kBankMove, false);
     } else {
-      Move(machine, seg, 0x2000, scratch, 0, 7872, false);
+      Move(machine, seg, OddRow(0), scratch, 0, kBankMove, false);
       WaitUnits(machine, delay - 10);
-      Move(machine, seg, 0x0050, seg, 0x2050, 7872, false);
-      Move(machine, scratch, 0, seg, 0x0050, 7872, false);
+      Move(machine, seg, EvenRow(1), seg, OddRow(1), kBankMove, false);
+      Move(machine, scratch, 0, seg, EvenRow(1), kBankMove, false);
     }
     return;
   }
   // A two-row shift moves each bank within itself.
   if (direction > 0) {
-    Move(machine, seg, 0x20A0, seg, 0x2050, 7872, false);
-    Move(machine, seg, 0x00A0, seg, 0x0050, 7872, false);
+    Move(machine, seg, OddRow(2), seg, OddRow(1), kBankMove, false);
+    Move(machine, seg, EvenRow(2), seg, EvenRow(1), kBankMove, false);
   } else {
-    Move(machine, seg, 0x3E70, seg, 0x3EC0, 7874, true);
-    Move(machine, seg, 0x1E70, seg, 0x1EC0, 7794, true);
+    // The odd bank's move starts one row's worth of never-shown bytes below the bank.
+    Move(machine, seg, LastWord(OddRow(-1), kLongBankMove), seg,
+         LastWord(OddRow(0), kLongBankMove), kLongBankMove, true);
+    Move(machine, seg, LastWord(EvenRow(0), kShortBankMove), seg,
+         LastWord(EvenRow(1), kShortBankMove), kShortBankMove, true);
   }
   WaitUnits(machine, 2 * delay);
 }

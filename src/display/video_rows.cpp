@@ -48,7 +48,7 @@ PixelRowMask MirroredRow(const PixelRowMask& mask) {
 
 void PaintRowColour16(Memory& memory, int y, const PixelRowMask& mask) {
   if (!RowOnScreen(y)) return;
-  const auto start = static_cast<std::size_t>(40 * y);
+  const std::size_t start = Colour16RowOffset(y);
   // Attribute 15 has all four plane bits set, so every plane gets the same bits.
   for (int p = 0; p < Memory::kPlanes; ++p) {
     auto plane = memory.Plane(p);
@@ -82,10 +82,10 @@ void PaintRow(Memory& memory, DisplayScreen screen, int y, const PixelRowMask& m
 
 void ClearRowColour16(Memory& memory, int y) {
   if (!RowOnScreen(y)) return;
-  const auto start = static_cast<std::size_t>(40 * y);
+  const std::size_t start = Colour16RowOffset(y);
   for (int p = 0; p < Memory::kPlanes; ++p) {
     auto plane = memory.Plane(p);
-    for (std::size_t i = 0; i < 40; ++i) plane[start + i] = 0;
+    for (int i = 0; i < kColour16RowBytes; ++i) plane[start + static_cast<std::size_t>(i)] = 0;
   }
   memory.NoteVideoStore();
 }

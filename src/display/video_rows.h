@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "machine/memory.h"
+#include "machine/video_layout.h"
 
 namespace marquee {
 
@@ -40,9 +41,13 @@ void PaintRow(Memory& memory, DisplayScreen screen, int y, const PixelRowMask& m
 // Sets every pixel of row y to background (attribute 0).
 void ClearRowColour16(Memory& memory, int y);
 
-// Offset of row y in the 4-colour screen's memory (even bank, or odd bank at 0x2000).
-constexpr std::uint16_t Colour4RowOffset(int y) {
-  return static_cast<std::uint16_t>((y & 1) ? 0x2000 + 80 * ((y - 1) / 2) : 80 * (y / 2));
+// Bytes of a pixel row, and where row y starts: in each plane of the 16-colour screen,
+// and in the interleaved banks of the 4-colour screen.
+constexpr int kColour16RowBytes = video_layout::kPlanarRowBytes320;
+constexpr int kColour4RowBytes = video_layout::kInterleavedRowBytes;
+constexpr std::uint16_t Colour16RowOffset(int y) {
+  return static_cast<std::uint16_t>(kColour16RowBytes * y);
 }
+constexpr std::uint16_t Colour4RowOffset(int y) { return video_layout::InterleavedRowOffset(y); }
 
 }  // namespace marquee

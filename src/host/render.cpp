@@ -60,12 +60,12 @@ void RenderGraphics(const Machine& machine, Picture& picture) {
   std::array<std::uint32_t, 16> colours{};
   for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = StandardColourRgb(video.PaletteEntry(i));
   const int width = picture.width;
-  const auto bytes_per_row = static_cast<std::size_t>(width / 8);
+  const auto bytes_per_row = static_cast<std::size_t>(video.RowBytes());
   const std::uint8_t m = video.mode();
   for (int y = 0; y < picture.height; ++y) {
     std::uint32_t* out = &picture.pixels[static_cast<std::size_t>(y * width)];
+    const std::size_t start = video.RowOffset(y);
     if (m == mode::kEga16Color || m == mode::kEgaHigh) {
-      const std::size_t start = static_cast<std::size_t>(y) * bytes_per_row;
       const auto p0 = machine.memory.Plane(0).subspan(start, bytes_per_row);
       const auto p1 = machine.memory.Plane(1).subspan(start, bytes_per_row);
       const auto p2 = machine.memory.Plane(2).subspan(start, bytes_per_row);
@@ -79,9 +79,8 @@ void RenderGraphics(const Machine& machine, Picture& picture) {
       }
       continue;
     }
-    const std::size_t start = ((y & 1) ? 0x2000u : 0u) + 80u * static_cast<std::size_t>(y / 2);
-    const auto row = machine.memory.Region(Memory::kColorSegment).subspan(start, 80);
-    for (std::size_t i = 0; i < 80; ++i) {
+    const auto row = machine.memory.Region(Memory::kColorSegment).subspan(start, bytes_per_row);
+    for (std::size_t i = 0; i < bytes_per_row; ++i) {
       if (m == mode::kCga4Color) {
         for (int shift = 6; shift >= 0; shift -= 2) *out++ = colours[static_cast<std::size_t>((row[i] >> shift) & 3)];
       } else {

@@ -18,20 +18,11 @@ ScreenFrames::Registers ScreenFrames::RegistersOf(const Machine& machine) {
 }
 
 void ScreenFrames::CopyVisibleMemory(const Machine& machine, std::vector<std::uint8_t>& out) {
-  const Video& video = machine.video;
-  const Memory& memory = machine.memory;
   out.clear();
-  auto append = [&out](std::span<const std::uint8_t> bytes, std::size_t count) {
-    const std::size_t n = std::min(count, bytes.size());
-    out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
-  };
-  if (video.IsText()) {
-    append(memory.Region(video.TextSegment()), 80 * 25 * 2);  // page 0
-  } else if (video.mode() == mode::kEga16Color || video.mode() == mode::kEgaHigh) {
-    const auto plane_bytes = static_cast<std::size_t>(video.Width() / 8 * video.Height());
-    for (int p = 0; p < Memory::kPlanes; ++p) append(memory.Plane(p), plane_bytes);
-  } else {
-    append(memory.Region(Memory::kColorSegment), 0x4000);  // both banks
+  const VisibleMemory visible = machine.video.Visible();
+  for (int i = 0; i < visible.count; ++i) {
+    const auto part = visible.parts[static_cast<std::size_t>(i)];
+    out.insert(out.end(), part.begin(), part.end());
   }
 }
 

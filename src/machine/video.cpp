@@ -180,11 +180,41 @@ void Video::SetCursorShape(std::uint8_t start, std::uint8_t end) {
   cursor_.end = end;
 }
 
+int Video::RowBytes() const {
+  if (IsPlanar(mode_)) {
+    return mode_ == mode::kEgaHigh ? video_layout::kPlanarRowBytes640
+                                   : video_layout::kPlanarRowBytes320;
+  }
+  return IsInterleaved(mode_) ? video_layout::kInterleavedRowBytes : 0;
+}
+
+std::size_t Video::RowOffset(int y) const {
+  if (IsInterleaved(mode_)) return video_layout::InterleavedRowOffset(y);
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(RowBytes());
+}
+
+VisibleMemory Video::Visible() const {
+  VisibleMemory visible;
+  auto add = [&visible](std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t count) {
+    visible.parts[static_cast<std::size_t>(visible.count++)] = bytes.subspan(offset, count);
+  };
+  if (IsText()) {
+    add(memory_.Region(TextSegment()), 0, 2 * 80 * 25);  // page 0
+  } else if (IsPlanar(mode_)) {
+    const auto bytes = static_cast<std::size_t>(RowBytes() * Height());
+    for (int p = 0; p < Memory::kPlanes; ++p) add(memory_.Plane(p), 0, bytes);
+  } else {
+    const auto region = memory_.Region(Memory::kColorSegment);
+    add(region, 0, video_layout::kBankShownBytes);
+    add(region, video_layout::kOddBank, video_layout::kBankShownBytes);
+  }
+  return visible;
+}
+
 void Video::SetPixel(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= Width() || y >= Height() || IsText()) return;
   if (IsPlanar(mode_)) {
-    const int stride = Width() / 8;
-    const auto offset = static_cast<std::size_t>(y * stride + x / 8);
+    const std::size_t offset = RowOffset(y) + static_cast<std::size_t>(x / 8);
     const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
     for (int p = 0; p < Memory::kPlanes; ++p) {
       auto plane = memory_.Plane(p);
@@ -198,15 +228,14 @@ void Video::SetPixel(int x, int y, int colour) {
     return;
   }
   if (IsInterleaved(mode_)) {
-    const std::uint16_t bank = (y & 1) ? 0x2000 : 0;
     auto region = memory_.Region(Memory::kColorSegment);
     if (mode_ == mode::kCga4Color) {
-      const auto offset = static_cast<std::size_t>(bank + 80 * (y / 2) + x / 4);
+      const std::size_t offset = RowOffset(y) + static_cast<std::size_t>(x / 4);
       const int shift = 6 - 2 * (x % 4);
       region[offset] = static_cast<std::uint8_t>((region[offset] & ~(3 << shift)) |
                                                  ((colour & 3) << shift));
     } else {
-      const auto offset = static_cast<std::size_t>(bank + 80 * (y / 2) + x / 8);
+      const std::size_t offset = RowOffset(y) + static_cast<std::size_t>(x / 8);
       const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
       region[offset] = static_cast<std::uint8_t>((colour & 1) ? (region[offset] | bit)
                                                               : (region[offset] & ~bit));
@@ -218,8 +247,7 @@ void Video::SetPixel(int x, int y, int colour) {
 int Video::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width() || y >= Height() || IsText()) return 0;
   if (IsPlanar(mode_)) {
-    const int stride = Width() / 8;
-    const auto offset = static_cast<std::size_t>(y * stride + x / 8);
+    const std::size_t offset = RowOffset(y) + static_cast<std::size_t>(x / 8);
     const int bit = 7 - x % 8;
     int colour = 0;
     for (int p = 0; p < Memory::kPlanes; ++p) {
@@ -227,13 +255,12 @@ int Video::Pixel(int x, int y) const {
     }
     return colour;
   }
-  const std::size_t bank = (y & 1) ? 0x2000 : 0;
   auto region = memory_.Region(Memory::kColorSegment);
   if (mode_ == mode::kCga4Color) {
-    const std::size_t offset = bank + static_cast<std::size_t>(80 * (y / 2) + x / 4);
+    const std::size_t offset = RowOffset(y) + static_cast<std::size_t>(x / 4);
     return (region[offset] >> (6 - 2 * (x % 4))) & 3;
   }
-  const std::size_t offset = bank + static_cast<std::size_t>(80 * (y / 2) + x / 8);
+  const std::size_t offset = RowOffset(y) + static_cast<std::size_t>(x / 8);
   return (region[offset] >> (7 - x % 8)) & 1;
 }
 

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "machine/bios_data.h"
 #include "machine/clock.h"
 #include "machine/memory.h"
 #include "machine/types.h"
+#include "machine/video_layout.h"
 
 namespace marquee {
 
@@ -23,6 +26,13 @@ constexpr std::uint8_t kCga2Color = 0x06;   // 640 x 200, 2 colours, interleaved
 constexpr std::uint8_t kEga16Color = 0x0D;  // 320 x 200, 16 colours, planar at A000
 constexpr std::uint8_t kEgaHigh = 0x10;     // 640 x 350, 16 colours, planar at A000
 }  // namespace mode
+
+// The bytes of video memory the current mode shows: page 0 in text mode, the rows of
+// each plane in the planar modes, the rows of each bank in the interleaved ones.
+struct VisibleMemory {
+  std::array<std::span<const std::uint8_t>, 4> parts;
+  int count = 0;
+};
 
 struct CursorState {
   int row = 0;  // 0-based cell of page 0
@@ -73,6 +83,14 @@ class Video {
   void SetCursorPosition(int row, int col);
   void SetCursorShape(std::uint8_t start, std::uint8_t end);
   const CursorState& cursor() const { return cursor_; }
+
+  // Graphics modes: the bytes of one pixel row, and where row y (0 .. Height() - 1)
+  // starts in the mode's memory (in each plane, or in the memory at B800).
+  int RowBytes() const;
+  std::size_t RowOffset(int y) const;
+  // What a picture of the screen depends on in memory (with the mode, palette and
+  // cursor): a copy of it tells whether the screen changed.
+  VisibleMemory Visible() const;
 
   // Graphics modes: one pixel by colour attribute, in the mode's layout.
   void SetPixel(int x, int y, int colour);

@@ -1,41 +1,68 @@
-// Keyboard scan codes (US layout, scan code set 1) of the keys the program's screens
-// answer, as the keyboard BIOS reports them.
+// Keyboard scan codes of the keys the program's screens answer, as the keyboard BIOS
+// reports them: each is looked up in the BIOS key table (machine/bios_keys.h) when the
+// program is compiled, so that the table stays the one place they are written down.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "machine/bios_keys.h"
 
 namespace marquee::scan {
 
-constexpr std::uint8_t kEsc = 1;
-constexpr std::uint8_t kMinus = 12;
-constexpr std::uint8_t kEquals = 13;
-constexpr std::uint8_t kBackspace = 14;
-constexpr std::uint8_t kAltI = 23;
-constexpr std::uint8_t kP = 25;
-constexpr std::uint8_t kAltD = 32;
-constexpr std::uint8_t kAltF = 33;
-constexpr std::uint8_t kAltJ = 36;
-constexpr std::uint8_t kAltC = 46;
-constexpr std::uint8_t kB = 48;
-constexpr std::uint8_t kPeriod = 52;
-constexpr std::uint8_t kSpace = 57;
-constexpr std::uint8_t kF1 = 59;
-constexpr std::uint8_t kF2 = 60;
-constexpr std::uint8_t kF3 = 61;
-constexpr std::uint8_t kF5 = 63;
-constexpr std::uint8_t kF10 = 68;
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPgUp = 73;
-constexpr std::uint8_t kLeft = 75;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPgDn = 81;
-constexpr std::uint8_t kIns = 82;
-constexpr std::uint8_t kDel = 83;
-constexpr std::uint8_t kShiftF4 = 87;
-constexpr std::uint8_t kCtrlEnd = 117;
-constexpr std::uint8_t kCtrlHome = 119;
+namespace from_table {
+
+// The scan code of a named key with a modifier; a name not in the table does not
+// compile. (Loops over the table rather than pointers into it: a sanitizing build
+// cannot compare pointers at compile time.)
+consteval std::uint8_t Named(std::string_view name,
+                             key_table::Modifier modifier = key_table::Modifier::None) {
+  for (const key_table::NamedKey& key : key_table::kNamedKeys) {
+    if (key.name == name && key.With(modifier).scan != 0) return key.With(modifier).scan;
+  }
+  throw "not a key of the BIOS table";
+}
+
+// The scan code of a character key; Alt with a letter reports the same code.
+consteval std::uint8_t OfChar(char c) {
+  for (const key_table::CharKey& key : key_table::kCharKeys) {
+    if (key.unshifted == c || key.shifted == c) return key.scan;
+  }
+  throw "not a key of the BIOS table";
+}
+
+}  // namespace from_table
+
+constexpr std::uint8_t kEsc = from_table::Named("esc");
+constexpr std::uint8_t kMinus = from_table::Named("minus");
+constexpr std::uint8_t kEquals = from_table::Named("equals");
+constexpr std::uint8_t kBackspace = from_table::Named("backspace");
+constexpr std::uint8_t kAltI = from_table::OfChar('i');
+constexpr std::uint8_t kP = from_table::OfChar('p');
+constexpr std::uint8_t kAltD = from_table::OfChar('d');
+constexpr std::uint8_t kAltF = from_table::OfChar('f');
+constexpr std::uint8_t kAltJ = from_table::OfChar('j');
+constexpr std::uint8_t kAltC = from_table::OfChar('c');
+constexpr std::uint8_t kB = from_table::OfChar('b');
+constexpr std::uint8_t kPeriod = from_table::OfChar('.');
+constexpr std::uint8_t kSpace = from_table::Named("space");
+constexpr std::uint8_t kF1 = from_table::Named("f1");
+constexpr std::uint8_t kF2 = from_table::Named("f2");
+constexpr std::uint8_t kF3 = from_table::Named("f3");
+constexpr std::uint8_t kF5 = from_table::Named("f5");
+constexpr std::uint8_t kF10 = from_table::Named("f10");
+constexpr std::uint8_t kHome = from_table::Named("home");
+constexpr std::uint8_t kUp = from_table::Named("up");
+constexpr std::uint8_t kPgUp = from_table::Named("pgup");
+constexpr std::uint8_t kLeft = from_table::Named("left");
+constexpr std::uint8_t kRight = from_table::Named("right");
+constexpr std::uint8_t kEnd = from_table::Named("end");
+constexpr std::uint8_t kDown = from_table::Named("down");
+constexpr std::uint8_t kPgDn = from_table::Named("pgdn");
+constexpr std::uint8_t kIns = from_table::Named("ins");
+constexpr std::uint8_t kDel = from_table::Named("del");
+constexpr std::uint8_t kShiftF4 = from_table::Named("f4", key_table::Modifier::Shift);
+constexpr std::uint8_t kCtrlEnd = from_table::Named("end", key_table::Modifier::Ctrl);
+constexpr std::uint8_t kCtrlHome = from_table::Named("home", key_table::Modifier::Ctrl);
 
 }  // namespace marquee::scan

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "machine/machine.h"
 #include "scripted_host.h"
 
@@ -133,6 +136,36 @@ TEST(Video, PixelLayoutsMatchTheModes) {
   m.video.SetPixel(640, 0, 1);
   m.video.SetPixel(-1, 0, 1);
   m.video.SetPixel(0, 200, 1);
+}
+
+// What the window compares to see whether the screen changed must hold every pixel.
+TEST(Video, VisibleMemoryHoldsEveryPixelOfTheMode) {
+  Machine m{MachineConfig{}};
+  auto snapshot = [&m] {
+    std::vector<std::uint8_t> bytes;
+    const VisibleMemory visible = m.video.Visible();
+    for (int i = 0; i < visible.count; ++i) {
+      const auto part = visible.parts[static_cast<std::size_t>(i)];
+      bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    return bytes;
+  };
+  for (std::uint8_t mode : {mode::kEga16Color, mode::kEgaHigh, mode::kCga4Color, mode::kCga2Color}) {
+    ASSERT_TRUE(m.video.SetMode(mode));
+    const int w = m.video.Width();
+    const int h = m.video.Height();
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1},
+                        std::pair{w / 2, h / 2 + 1}}) {
+      const auto before = snapshot();
+      m.video.SetPixel(x, y, 1);
+      EXPECT_NE(snapshot(), before) << "mode " << int{mode} << " pixel " << x << "," << y;
+    }
+  }
+  ASSERT_TRUE(m.video.SetMode(mode::kColorText));
+  const auto before = snapshot();
+  m.memory.Store(Memory::kColorSegment, 2 * (80 * 25 - 1) + 1, 0x1F);  // last cell's attribute
+  EXPECT_NE(snapshot(), before);
+  EXPECT_EQ(before.size(), 4000u);
 }
 
 TEST(Video, TeletypeDrawsInGraphicsCellsAndMovesTheCursor) {

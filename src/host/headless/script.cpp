@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/bios_keys.h"
+#include "machine/bios_keys.h"
 #include "machine/cp437.h"
 
 namespace marquee {

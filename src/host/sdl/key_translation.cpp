@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "host/bios_keys.h"
+#include "machine/bios_keys.h"
 #include "machine/cp437.h"
 
 namespace marquee {

@@ -1,12 +1,19 @@
-#include "host/bios_keys.h"
+// The keyboard BIOS's (ascii, scan) pairs for the US layout, scan code set 1, by key
+// name and by character: the one table of them. The window's key translation, the
+// headless script and the program's own scan codes (screen/scan_codes.h) all come
+// from it.
+#pragma once
 
 #include <array>
-#include <cctype>
-#include <string>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "machine/types.h"
 
 namespace marquee {
 
-namespace {
+namespace key_table {
 
 struct CharKey {
   char unshifted;
@@ -15,7 +22,7 @@ struct CharKey {
 };
 
 // The character keys of the US layout with their scan codes.
-constexpr std::array<CharKey, 47> kCharKeys = {{
+inline constexpr std::array<CharKey, 47> kCharKeys = {{
     {'1', '!', 2},   {'2', '@', 3},   {'3', '#', 4},  {'4', '$', 5},  {'5', '%', 6},
     {'6', '^', 7},   {'7', '&', 8},   {'8', '*', 9},  {'9', '(', 10}, {'0', ')', 11},
     {'-', '_', 12},  {'=', '+', 13},  {'q', 'Q', 16}, {'w', 'W', 17}, {'e', 'E', 18},
@@ -28,12 +35,23 @@ constexpr std::array<CharKey, 47> kCharKeys = {{
     {'.', '>', 52},  {'/', '?', 53},
 }};
 
+enum class Modifier { None, Shift, Ctrl, Alt };
+
 struct NamedKey {
-  std::string_view name;
+  std::string_view name;  // lower case
   Key plain;
   Key shift;
   Key ctrl;
   Key alt;
+  constexpr Key With(Modifier modifier) const {
+    switch (modifier) {
+      case Modifier::Shift: return shift;
+      case Modifier::Ctrl: return ctrl;
+      case Modifier::Alt: return alt;
+      case Modifier::None: break;
+    }
+    return plain;
+  }
 };
 
 constexpr Key K(int ascii, int scan) {
@@ -43,7 +61,7 @@ constexpr Key K(int ascii, int scan) {
 // Keys by name, with what each modifier makes of them ({0, 0} where the BIOS gives
 // nothing). Alt with Esc, Enter or Backspace is a keystroke of the enhanced keyboard
 // only, which the standard read (function 0) throws away.
-constexpr std::array<NamedKey, 41> kNamedKeys = {{
+inline constexpr std::array<NamedKey, 41> kNamedKeys = {{
     {"esc", K(27, 1), K(27, 1), K(27, 1), K(0, 0)},
     {"enter", K(13, 28), K(13, 28), K(10, 28), K(0, 0)},
     {"backspace", K(8, 14), K(8, 14), K(127, 14), K(0, 0)},
@@ -87,103 +105,36 @@ constexpr std::array<NamedKey, 41> kNamedKeys = {{
     {"kp9", K(57, 73), K(0, 73), K(0, 132), K(0, 0)},
 }};
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-const NamedKey* FindNamed(std::string_view lower_name) {
+constexpr const NamedKey* FindNamed(std::string_view lower_name) {
   for (const auto& k : kNamedKeys) {
     if (k.name == lower_name) return &k;
   }
   return nullptr;
 }
 
-const CharKey* FindChar(char c) {
+// The character key that gives `c` unshifted or shifted.
+constexpr const CharKey* FindChar(char c) {
   for (const auto& k : kCharKeys) {
     if (k.unshifted == c || k.shifted == c) return &k;
   }
   return nullptr;
 }
 
-// Ctrl with the keys of the US layout that give a control character: 2 (NUL, as
-// character 0), 6, minus, [, \ and ]; {0, 0} for the others.
-Key CtrlPunctuation(std::uint8_t scan) {
-  switch (scan) {
-    case 3: return K(0, 3);
-    case 7: return K(30, 7);
-    case 12: return K(31, 12);
-    case 26: return K(27, 26);
-    case 27: return K(29, 27);
-    case 43: return K(28, 43);
-    default: return K(0, 0);
-  }
-}
+}  // namespace key_table
 
-enum class Modifier { None, Shift, Ctrl, Alt };
+// The pair for a printable ASCII character (32..126) typed on its key.
+std::optional<Key> KeyForCharacter(char c);
 
-std::optional<Key> Present(Key key) {
-  if (key.ascii == 0 && key.scan == 0) return std::nullopt;
-  return key;
-}
+// The pair for a CP437 code as typed text: ASCII characters on their keys, other codes
+// (entered on the keypad with Alt) with scan code 0.
+Key KeyForTypedCode(std::uint8_t code);
 
-}  // namespace
-
-std::optional<Key> KeyForCharacter(char c) {
-  if (c == ' ') return K(32, 57);
-  const CharKey* k = FindChar(c);
-  if (!k) return std::nullopt;
-  return Key{static_cast<std::uint8_t>(c), k->scan};
-}
-
-Key KeyForTypedCode(std::uint8_t code) {
-  if (code >= 32 && code <= 126) return *KeyForCharacter(static_cast<char>(code));
-  return Key{code, 0};
-}
-
-std::optional<Key> KeyForName(std::string_view name) {
-  Modifier modifier = Modifier::None;
-  const std::string lower = Lower(name);
-  std::string_view base = name;
-  for (auto [prefix, m] : {std::pair{"shift+", Modifier::Shift}, std::pair{"ctrl+", Modifier::Ctrl},
-                           std::pair{"alt+", Modifier::Alt}}) {
-    const std::string_view p(prefix);
-    if (lower.size() > p.size() && lower.compare(0, p.size(), p) == 0) {
-      modifier = m;
-      base = name.substr(p.size());
-      break;
-    }
-  }
-  if (const NamedKey* k = FindNamed(Lower(base))) {
-    switch (modifier) {
-      case Modifier::None: return k->plain;
-      case Modifier::Shift: return Present(k->shift);
-      case Modifier::Ctrl: return Present(k->ctrl);
-      case Modifier::Alt: return Present(k->alt);
-    }
-  }
-  if (base.size() != 1) return std::nullopt;
-  const char c = base[0];
-  const CharKey* k = FindChar(c);
-  switch (modifier) {
-    case Modifier::None: return KeyForCharacter(c);
-    case Modifier::Shift:
-      if (!k) return std::nullopt;
-      return Key{static_cast<std::uint8_t>(k->shifted), k->scan};
-    case Modifier::Ctrl:
-      if (!k) return std::nullopt;
-      if (std::isalpha(static_cast<unsigned char>(c))) {
-        return Key{static_cast<std::uint8_t>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 1), k->scan};
-      }
-      return Present(CtrlPunctuation(k->scan));
-    case Modifier::Alt:
-      if (!k) return std::nullopt;
-      if (std::isalpha(static_cast<unsigned char>(c))) return Key{0, k->scan};
-      if (k->scan >= 2 && k->scan <= 13) return Key{0, static_cast<std::uint8_t>(k->scan + 118)};
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
+// The pair for a key name: a single printable character ("a", "A", "<"), a named key
+// ("Esc", "Enter", "Backspace", "Space", "Tab", "Up", "Down", "Left", "Right", "Home",
+// "End", "PgUp", "PgDn", "Ins", "Del", "Minus", "Equals", "F1".."F10", "KpMinus",
+// "KpPlus", "KpEnter", "Kp0".."Kp9", "KpPeriod"), optionally with one modifier prefix
+// "Shift+", "Ctrl+" or "Alt+" ("Alt+F", "Ctrl+Home", "Shift+F4"). Names are matched
+// case-sensitively except for the modifier prefixes and the named keys.
+std::optional<Key> KeyForName(std::string_view name);
 
 }  // namespace marquee
