@@ -1,6 +1,6 @@
 // The headless script: one command a line, "#" starts a comment.
 //
-//   key NAME            press and release one key (see host/bios_keys.h for names)
+//   key NAME            press and release one key (see machine/bios_keys.h for names)
 //   type TEXT           type the rest of the line (after one blank), key by key
 //   burst TEXT          put all of TEXT's keys into the buffer at once
 //   wait MS             let MS more milliseconds pass before the next command

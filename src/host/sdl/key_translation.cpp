@@ -22,7 +22,7 @@ enum class KeyClass {
 struct HostKey {
   SDL_Scancode scancode;
   KeyClass key_class;
-  std::string_view name;  // the BIOS table's name (host/bios_keys.h)
+  std::string_view name;  // the BIOS table's name (machine/bios_keys.h)
   Key fixed{};
 };
 
