@@ -80,7 +80,9 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
               const EndSignals& signals) {
 #ifdef MARQUEE_HAVE_SDL
   std::string error;
-  auto host = SdlHost::Create(machine, SdlOptions{options.fullscreen, options.scale}, &error);
+  const SdlOptions window_options{options.fullscreen, options.scale, options.monitor,
+                                  options.flip_vertical, options.reading_aids};
+  auto host = SdlHost::Create(machine, window_options, &error);
   if (!host) {
     std::cerr << "marquee: " << error << "; without a display, use --headless --script FILE\n";
     return 2;

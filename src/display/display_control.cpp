@@ -4,6 +4,7 @@
 
 #include "display/live_controls.h"
 #include "display/scroll_engine.h"
+#include "display/status_report.h"
 
 namespace marquee {
 
@@ -22,15 +23,20 @@ RunEnd Scroll(Machine& machine, Session& session, ScrollState& state) {
   bool at_end = AdvanceLine(machine, session, state);
   for (;;) {
     if (at_end) {
-      switch (EndOfText(machine, session, state)) {
+      EndChoice choice;
+      {
+        const PausedReport waiting(machine);
+        choice = EndOfText(machine, session, state);
+      }
+      switch (choice) {
         case EndChoice::Leave: return RunEnd::Leave;
         case EndChoice::Restart: return RunEnd::Restart;
         case EndChoice::Turned: at_end = AdvanceLine(machine, session, state); continue;
       }
     }
-    if (DrawAndMove(machine, session, state) &&
-        PollControls(machine, session, state) == Continue::Leave) {
-      return RunEnd::Leave;
+    if (DrawAndMove(machine, session, state)) {
+      ReportStep(machine, session, state);
+      if (PollControls(machine, session, state) == Continue::Leave) return RunEnd::Leave;
     }
     at_end = LineEnd(machine, session, state);
   }
@@ -48,6 +54,11 @@ Next StartDisplay(Machine& machine, Session& session) {
   machine.game_port.Forget();
   ScrollState state;
   state.DisplayEnd = static_cast<std::int16_t>(*last);
+  // The front-end's reading aids know the display only while it is on screen.
+  struct HideWhenDone {
+    Machine& machine;
+    ~HideWhenDone() { machine.prompter.Hide(); }
+  } hide_when_done{machine};
 
   // RestartDisplay, as often as the operator restarts at an end.
   for (bool first = true;; first = false) {
@@ -58,7 +69,12 @@ Next StartDisplay(Machine& machine, Session& session) {
       return first ? Next::DrawEditorScreen : LeaveDisplay(session);
     }
     InitialFill(machine, session, state);
-    WaitForGo(machine, session);
+    ReportShowing(machine, session, state);
+    {
+      const PausedReport waiting(machine);
+      WaitForGo(machine, session);
+    }
+    machine.prompter.Go(machine.clock.Now());
     if (Scroll(machine, session, state) == RunEnd::Leave) return LeaveDisplay(session);
   }
 }

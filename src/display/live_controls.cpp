@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/pad_controls.h"
+#include "display/status_report.h"
 #include "screen/device_services.h"
 #include "screen/scan_codes.h"
 
@@ -140,6 +141,7 @@ Continue MousePause(Machine& machine, Session& session, ScrollState& state) {
   }
 
   // Paused: a held button or any key goes on, Esc leaves.
+  const PausedReport paused(machine);
   buttons = {};
   std::string key;
   for (;;) {
@@ -151,6 +153,7 @@ Continue MousePause(Machine& machine, Session& session, ScrollState& state) {
 }
 
 Continue KeyPause(Machine& machine, Session& session) {
+  const PausedReport paused(machine);
   std::int16_t ascii = 0;
   std::int16_t key_scan = 0;
   std::int16_t left_presses = 0;

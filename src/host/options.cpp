@@ -37,13 +37,17 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       options.fullscreen = true;
     } else if (name == "--home-folder") {
       options.home_folder = true;
+    } else if (name == "--flip-vertical") {
+      options.flip_vertical = true;
+    } else if (name == "--reading-aids") {
+      options.reading_aids = true;
     } else if (name == "--help") {
       options.help = true;
     } else if (name == "--version") {
       options.version = true;
     } else if (name == "--script" || name == "--dump-dir" || name == "--adapter" ||
                name == "--drive" || name == "--scale" || name == "--convert" ||
-               name == "--to-text" || name == "--open") {
+               name == "--to-text" || name == "--open" || name == "--monitor") {
       auto v = value();
       if (!v || v->empty()) return fail(name + " needs a value");
       if (name == "--script") {
@@ -67,6 +71,13 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
           return fail("--scale needs a whole number from 1 to 16");
         }
         options.scale = n;
+      } else if (name == "--monitor") {
+        int n = 0;
+        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+        if (ec != std::errc{} || p != v->data() + v->size() || n < 1 || n > 64) {
+          return fail("--monitor needs a whole number from 1 (the first monitor)");
+        }
+        options.monitor = n;
       } else {
         if (v->size() < 3 || (*v)[1] != '=' || !std::isalpha(static_cast<unsigned char>((*v)[0]))) {
           return fail("--drive needs X=DIR");
@@ -110,6 +121,11 @@ std::string HostUsage() {
          "  --fullscreen          start in fullscreen (F11 toggles it; F12 saves a screenshot)\n"
          "  --scale N             window size N x 640 x 480 (default: the largest that fits)\n"
          "  --open FILE           start the editor with FILE loaded, as F5 loads it\n"
+         "  --monitor N           open the window (and fullscreen) on monitor N, from 1\n"
+         "  --flip-vertical       show the picture upside down, for a monitor mounted so\n"
+         "  --reading-aids        start with the reading aids on (F9 toggles them): a reading\n"
+         "                        line (Shift+F9, Ctrl+F9 or the mouse wheel move it) and a\n"
+         "                        status strip with speed, elapsed time and time left\n"
          "  --convert FILE        write FILE converted to script lines on standard output\n"
          "  --to-text FILE.T22    write the script FILE.T22 as UTF-8 text on standard output\n"
          "  --home-folder         start in ~/marquee, made when missing (the desktop menu's way)\n"

@@ -20,6 +20,9 @@ struct HostOptions {
   std::vector<DriveMapping> drives;
   bool fullscreen = false;
   int scale = 0;
+  int monitor = 0;
+  bool flip_vertical = false;
+  bool reading_aids = false;
   std::string convert;
   std::string to_text;
   std::string open;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "host/reading_aids.h"
 #include "host/render.h"
 #include "machine/cp437.h"
 
@@ -59,6 +60,10 @@ std::string AttributeDump(const Machine& machine) {
 std::string PpmDump(const Machine& machine) {
   Picture picture;
   RenderScreen(machine, RenderOptions{true, false}, picture);
+  return PictureToPpm(picture);
+}
+
+std::string PictureToPpm(const Picture& picture) {
   std::string out = "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
   out.reserve(out.size() + picture.pixels.size() * 3);
   for (std::uint32_t p : picture.pixels) {
@@ -74,6 +79,16 @@ std::string CursorDump(const Machine& machine) {
   if (c.Hidden()) return "hidden\n";
   return std::to_string(c.row + 1) + " " + std::to_string(c.col + 1) + " " +
          std::to_string(c.start) + " " + std::to_string(c.end) + "\n";
+}
+
+bool WriteAidsDump(const Machine& machine, const std::filesystem::path& dir,
+                   const std::string& name, std::string* error) {
+  Picture screen;
+  RenderScreen(machine, RenderOptions{true, false}, screen);
+  Picture picture;
+  ScaleForAids(screen, picture);
+  DrawReadingAids(machine.prompter, machine.clock.Now(), ReadingAids::kDefaultMarkerRow, picture);
+  return WriteFile(dir / (name + ".ppm"), PictureToPpm(picture), error);
 }
 
 bool WriteScreenDump(const Machine& machine, const std::filesystem::path& dir,

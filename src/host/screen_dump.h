@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/render.h"
 #include "machine/machine.h"
 
 namespace marquee {
@@ -15,6 +16,13 @@ std::string TextDump(const Machine& machine);
 std::string AttributeDump(const Machine& machine);
 // Binary P6 at the mode's resolution in palette colours.
 std::string PpmDump(const Machine& machine);
+// Any picture as binary P6.
+std::string PictureToPpm(const Picture& picture);
+// The picture a window shows with its reading aids on (host/reading_aids.h), the marker
+// at its first height: the visible screen scaled, with the aids drawn over it while the
+// prompter display is on screen. Written as NAME.ppm.
+bool WriteAidsDump(const Machine& machine, const std::filesystem::path& dir,
+                   const std::string& name, std::string* error);
 // "row col start end" (1-based cell, scan lines) or "hidden", with "\n".
 std::string CursorDump(const Machine& machine);
 

@@ -16,6 +16,7 @@
 #include "machine/keyboard.h"
 #include "machine/memory.h"
 #include "machine/mouse.h"
+#include "machine/prompter_status.h"
 #include "machine/speaker.h"
 #include "machine/types.h"
 #include "machine/video.h"
@@ -71,6 +72,7 @@ class Machine {
   Keyboard keyboard;
   Mouse mouse;
   GamePort game_port;
+  PrompterStatus prompter;
   Speaker speaker;
   Cmos cmos;
   Dos dos;

@@ -33,6 +33,16 @@ TEST(HostOptions, FrontEndOptionsAreTakenOutAndTheRestFormsTheTail) {
   EXPECT_EQ(o->scale, 2);
   EXPECT_TRUE(o->fullscreen);
   EXPECT_EQ(o->command_tail, "");
+  EXPECT_EQ(o->monitor, 0);
+  EXPECT_FALSE(o->flip_vertical);
+  EXPECT_FALSE(o->reading_aids);
+
+  o = ParseHostOptions({"--monitor", "2", "--flip-vertical", "--reading-aids", "J"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->monitor, 2);
+  EXPECT_TRUE(o->flip_vertical);
+  EXPECT_TRUE(o->reading_aids);
+  EXPECT_EQ(o->command_tail, "J");
 }
 
 TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
@@ -42,6 +52,8 @@ TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
       {{"--adapter"}, "--adapter needs a value"},
       {{"--scale", "0"}, "--scale needs a whole number from 1 to 16"},
       {{"--scale", "2x"}, "--scale needs a whole number from 1 to 16"},
+      {{"--monitor", "0"}, "--monitor needs a whole number from 1 (the first monitor)"},
+      {{"--monitor", "first"}, "--monitor needs a whole number from 1 (the first monitor)"},
       {{"--drive", "CC=/"}, "--drive needs X=DIR"},
       {{"--drive", "1=/"}, "--drive needs X=DIR"},
       {{"--headless"}, "--headless needs --script FILE"},

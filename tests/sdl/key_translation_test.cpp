@@ -155,6 +155,11 @@ TEST(TranslateKeyDown, F11AndF12AreTheHostShortcutsWithAnyModifier) {
     EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F11, mods).action, KeyAction::ToggleFullscreen);
     EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F12, mods).action, KeyAction::Screenshot);
   }
+  // F9 is the reading aids': Shift and Ctrl move the reading line.
+  EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F9, kNone).action, KeyAction::ToggleReadingAids);
+  EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F9, kAlt).action, KeyAction::ToggleReadingAids);
+  EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F9, kShift).action, KeyAction::MarkerUp);
+  EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F9, kCtrl).action, KeyAction::MarkerDown);
 }
 
 // Feeds events as SDL delivers them and collects the pairs.
@@ -255,6 +260,9 @@ TEST_F(CombinerTest, TheFullscreenShortcutNeverReachesTheBuffer) {
   EXPECT_EQ(Down(SDL_SCANCODE_F11, kNone, true), KeyAction::Ignore);
   EXPECT_EQ(Down(SDL_SCANCODE_F12), KeyAction::Screenshot);
   EXPECT_EQ(Down(SDL_SCANCODE_F12, kNone, true), KeyAction::Ignore);
+  EXPECT_EQ(Down(SDL_SCANCODE_F9), KeyAction::ToggleReadingAids);
+  EXPECT_EQ(Down(SDL_SCANCODE_F9, kNone, true), KeyAction::Ignore);
+  EXPECT_EQ(Down(SDL_SCANCODE_F9, kShift, true), KeyAction::MarkerUp);  // held, it moves on
   End();
   EXPECT_TRUE(pairs.empty());
 }

@@ -53,7 +53,10 @@ void HeadlessHost::WaitUntil(Nanos deadline) {
   if (!machine_.keyboard.empty() || key_index_ != 0 || !ReachNextAction()) return;
   const ScriptCommand& command = script_.commands[next_];
   using K = ScriptCommand::Kind;
-  if (command.kind != K::Dump && command.kind != K::Beeps && command.kind != K::ExpectFile) return;
+  if (command.kind != K::Dump && command.kind != K::DumpAids && command.kind != K::Beeps &&
+      command.kind != K::ExpectFile) {
+    return;
+  }
   if (deadline < NextDue()) return;
   CarryOut(machine_, command);
   last_command_ = std::max(NextDue(), start);
@@ -113,6 +116,11 @@ void HeadlessHost::CarryOut(Machine& machine, const ScriptCommand& command) {
     case ScriptCommand::Kind::Dump: {
       std::string error;
       if (!WriteScreenDump(machine, dump_dir_, command.text, &error)) Fail(command, error);
+      break;
+    }
+    case ScriptCommand::Kind::DumpAids: {
+      std::string error;
+      if (!WriteAidsDump(machine, dump_dir_, command.text, &error)) Fail(command, error);
       break;
     }
     case ScriptCommand::Kind::Beeps:

@@ -109,12 +109,12 @@ bool ParseScript(const std::string& file_name, const std::string& text, Script& 
       } else {
         return fail("joystick needs plug, unplug, axis -32768..32767 or button 1..4 down|up");
       }
-    } else if (word == "dump") {
+    } else if (word == "dump" || word == "dump-aids") {
       const auto name = Trim(rest);
       if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos) {
-        return fail("dump needs a plain name");
+        return fail(std::string(word) + " needs a plain name");
       }
-      cmd.kind = ScriptCommand::Kind::Dump;
+      cmd.kind = word == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::DumpAids;
       cmd.text = std::string(name);
     } else if (word == "beeps") {
       cmd.kind = ScriptCommand::Kind::Beeps;

@@ -13,6 +13,8 @@
 //   joystick axis N               its speed axis moves to N (-32768..32767)
 //   joystick button N down|up     its button N (1..4) goes down or up
 //   dump NAME           write the visible screen (see host/screen_dump.h)
+//   dump-aids NAME      write NAME.ppm: the screen as a window shows it with its reading
+//                       aids on (see host/reading_aids.h)
 //   beeps N             the number of beeps so far must be N
 //   expect-file PATH [HEX ...]   PATH (relative to where the run started) must exist,
 //                       and hold exactly these bytes when they are given
@@ -30,7 +32,7 @@
 namespace marquee {
 
 struct ScriptCommand {
-  enum class Kind { Keys, Burst, Wait, Pace, Hold, Mouse, Joystick, Dump, Beeps, ExpectFile, Quit };
+  enum class Kind { Keys, Burst, Wait, Pace, Hold, Mouse, Joystick, Dump, DumpAids, Beeps, ExpectFile, Quit };
   enum class Pad { Plug, Unplug, Axis, Button };
   Kind kind = Kind::Quit;
   int line = 0;                 // 1-based line in the script file

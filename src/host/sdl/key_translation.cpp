@@ -17,6 +17,7 @@ enum class KeyClass {
   Fixed,      // a pair the BIOS table has no name for
   Fullscreen,
   Screenshot,
+  ReadingAids,
 };
 
 struct HostKey {
@@ -58,7 +59,9 @@ constexpr std::array<HostKey, 90> kHostKeys = {{
     N(SDL_SCANCODE_SPACE, "Space"),
     N(SDL_SCANCODE_F1, "F1"), N(SDL_SCANCODE_F2, "F2"), N(SDL_SCANCODE_F3, "F3"),
     N(SDL_SCANCODE_F4, "F4"), N(SDL_SCANCODE_F5, "F5"), N(SDL_SCANCODE_F6, "F6"),
-    N(SDL_SCANCODE_F7, "F7"), N(SDL_SCANCODE_F8, "F8"), N(SDL_SCANCODE_F9, "F9"),
+    N(SDL_SCANCODE_F7, "F7"), N(SDL_SCANCODE_F8, "F8"),
+    // F9 is the window's: the program has no use for it with any modifier.
+    {SDL_SCANCODE_F9, KeyClass::ReadingAids, "", {}},
     N(SDL_SCANCODE_F10, "F10"),
     N(SDL_SCANCODE_HOME, "Home"), N(SDL_SCANCODE_UP, "Up"), N(SDL_SCANCODE_PAGEUP, "PgUp"),
     N(SDL_SCANCODE_LEFT, "Left"), N(SDL_SCANCODE_RIGHT, "Right"), N(SDL_SCANCODE_END, "End"),
@@ -111,6 +114,10 @@ KeyTranslation TranslateKeyDown(SDL_Scancode scancode, std::uint16_t mods) {
   switch (host_key->key_class) {
     case KeyClass::Fullscreen: return {KeyAction::ToggleFullscreen, {}};
     case KeyClass::Screenshot: return {KeyAction::Screenshot, {}};
+    case KeyClass::ReadingAids:
+      if (shift) return {KeyAction::MarkerUp, {}};
+      if (ctrl) return {KeyAction::MarkerDown, {}};
+      return {KeyAction::ToggleReadingAids, {}};
     case KeyClass::Fixed:
       if (alt || ctrl) return {};
       return {KeyAction::Press, host_key->fixed};
@@ -149,8 +156,14 @@ KeyAction KeyCombiner::KeyDown(SDL_Scancode scancode, std::uint16_t mods, bool r
       return KeyAction::AwaitText;
     case KeyAction::ToggleFullscreen:
     case KeyAction::Screenshot:
+    case KeyAction::ToggleReadingAids:
       swallow_text_ = true;
       return repeat ? KeyAction::Ignore : t.action;
+    case KeyAction::MarkerUp:
+    case KeyAction::MarkerDown:
+      // Held down, the marker keeps moving.
+      swallow_text_ = true;
+      return t.action;
   }
   return KeyAction::Ignore;
 }

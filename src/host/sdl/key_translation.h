@@ -34,6 +34,9 @@ enum class KeyAction {
                      // US layout gives, whose scan code goes with that text
   ToggleFullscreen,  // the host's own shortcut (F11)
   Screenshot,        // the host's own shortcut (F12): the screen to a picture file
+  ToggleReadingAids, // the host's own shortcut (F9): the reading aids on or off
+  MarkerUp,          // Shift+F9: the reading line higher
+  MarkerDown,        // Ctrl+F9: the reading line lower
 };
 
 struct KeyTranslation {

@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "host/aids_presenter.h"
+#include "host/flip_presenter.h"
 #include "host/input_source.h"
 #include "host/real_time_host.h"
 #include "host/render.h"
@@ -30,14 +32,18 @@ std::filesystem::path WorkingDirectory() {
 // SDL's events as the real-time host's input; the window as its presenter.
 class SdlHost::Impl : public InputSource {
  public:
-  Impl(Machine& machine, std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlBeeper> beeper)
+  Impl(Machine& machine, const SdlOptions& options, std::unique_ptr<SdlWindow> window,
+       std::unique_ptr<SdlBeeper> beeper)
       : machine_(machine),
         window_(std::move(window)),
+        flip_(options.flip_vertical ? std::make_unique<FlipPresenter>(*window_) : nullptr),
+        aids_(options.reading_aids),
+        aids_presenter_(flip_ ? static_cast<Presenter&>(*flip_) : *window_, machine, aids_),
         beeper_(std::move(beeper)),
         keys_([this](Key key) { machine_.PressKey(key); }),
         controllers_(machine.game_port),
         screenshot_dir_(WorkingDirectory()),
-        host_(machine, RealTimeHost::Parts{this, window_.get(), beeper_.get()}) {}
+        host_(machine, RealTimeHost::Parts{this, &aids_presenter_, beeper_.get()}) {}
 
   void PollEvents() override { HandleEvents(nullptr); }
   void WaitEvents(Nanos timeout) override;
@@ -59,7 +65,11 @@ class SdlHost::Impl : public InputSource {
   void SaveScreenshot();
 
   Machine& machine_;
+  // The picture's way to the window: the reading aids, then the flip, if asked for.
   std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<FlipPresenter> flip_;
+  ReadingAids aids_;
+  AidsPresenter aids_presenter_;
   std::unique_ptr<SdlBeeper> beeper_;
   KeyCombiner keys_;
   GameControllers controllers_;
@@ -112,6 +122,9 @@ void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
           host_.FramePeriodChanged();
           break;
         case KeyAction::Screenshot: SaveScreenshot(); break;
+        case KeyAction::ToggleReadingAids: aids_.Toggle(); break;
+        case KeyAction::MarkerUp: aids_.MoveMarker(-ReadingAids::kMarkerStep); break;
+        case KeyAction::MarkerDown: aids_.MoveMarker(ReadingAids::kMarkerStep); break;
         default: break;
       }
       break;
@@ -123,6 +136,13 @@ void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_RIGHT) machine_.SetMouseButton(MouseButton::Right, down);
       break;
     }
+    case SDL_MOUSEWHEEL:
+      // The program has no use for the wheel: it moves the reading line.
+      if (event.wheel.y != 0) {
+        const int sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        aids_.MoveMarker((event.wheel.y > 0 ? -1 : 1) * sign * ReadingAids::kMarkerStep);
+      }
+      break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_QUIT:
       // A request to end from outside the window (the desktop's session, for one) is a
@@ -204,7 +224,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(Machine& machine, const SdlOptions& opt
     SDL_Quit();
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>(machine, std::move(window), SdlBeeper::Open());
+  auto impl = std::make_unique<Impl>(machine, options, std::move(window), SdlBeeper::Open());
   // The program has no use for the pointer's position; motion must not wake waits.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_StartTextInput();

@@ -3,8 +3,10 @@
 // of frames are the real-time host's (host/real_time_host.h); this front-end is its
 // input (SDL's events), its presenter (SdlWindow) and its sound (SdlBeeper).
 //
-// F11 toggles fullscreen and F12 saves the screen as marquee-screen-N.bmp; neither
-// reaches the keyboard buffer (the program has no use for them). Closing the window is
+// F11 toggles fullscreen, F12 saves the screen as marquee-screen-N.bmp, F9 toggles the
+// reading aids over the prompter display (host/reading_aids.h) and Shift+F9, Ctrl+F9 or
+// the mouse wheel move their reading line; none of them reaches the keyboard buffer (the
+// program has no use for them). Closing the window is
 // answered like Esc, so the program asks its question.
 #pragma once
 
@@ -19,6 +21,9 @@ namespace marquee {
 struct SdlOptions {
   bool fullscreen = false;
   int scale = 0;  // window size in units of 640 x 480; 0 = the largest that fits
+  int monitor = 0;  // the display the window opens on, counted from 1; 0 = the first
+  bool flip_vertical = false;  // the picture upside down, for a monitor mounted so
+  bool reading_aids = false;   // the reading aids on from the start (F9 toggles them)
 };
 
 class SdlHost : public HostPort {

@@ -1,21 +1,32 @@
 #include "host/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "host/sdl/window_geometry.h"
 
 namespace marquee {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& options, std::string* error) {
+  // --monitor counts from 1; a display that is not there (unplugged since) is answered
+  // with the first one rather than no window at all.
+  int display = options.monitor > 0 ? options.monitor - 1 : 0;
+  if (display >= SDL_GetNumVideoDisplays()) {
+    std::fprintf(stderr, "marquee: there is no monitor %d; the window opens on the first\n",
+                 options.monitor);
+    display = 0;
+  }
   SDL_Rect usable{0, 0, 1280, 1024};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
     usable = SDL_Rect{0, 0, 1280, 1024};
   }
   const Box size = WindowSize(options.scale, usable.w, usable.h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow("marquee", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        size.w, size.h, flags);
+  // Fullscreen goes to the display the window is on.
+  SDL_Window* window = SDL_CreateWindow("marquee", SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                        SDL_WINDOWPOS_CENTERED_DISPLAY(display), size.w, size.h,
+                                        flags);
   if (!window) {
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;

@@ -1,0 +1,59 @@
+#include "host/aids_presenter.h"
+
+#include <algorithm>
+
+namespace marquee {
+
+namespace {
+
+// Copies rows [first, end) of `from` into `to`, or all of it when the sizes differ.
+// Returns false when it copied all of it.
+bool KeepRows(const Picture& from, int first, int end, Picture& to) {
+  if (to.width != from.width || to.height != from.height) {
+    to = from;
+    return false;
+  }
+  first = std::clamp(first, 0, from.height);
+  end = std::clamp(end, first, from.height);
+  const auto width = static_cast<std::ptrdiff_t>(from.width);
+  std::copy(from.pixels.begin() + first * width, from.pixels.begin() + end * width,
+            to.pixels.begin() + first * width);
+  return true;
+}
+
+}  // namespace
+
+std::string AidsPresenter::Shown() const {
+  if (!Active()) return {};
+  return StatusText(machine_.prompter, machine_.clock.Now()) + "|" +
+         std::to_string(aids_.marker_row());
+}
+
+void AidsPresenter::HandOnWhole() {
+  shown_ = Shown();
+  if (shown_.empty()) {
+    next_.Upload(base_, 0, base_.height);
+    return;
+  }
+  ScaleForAids(base_, composed_);
+  DrawReadingAids(machine_.prompter, machine_.clock.Now(), aids_.marker_row(), composed_);
+  next_.Upload(composed_, 0, composed_.height);
+}
+
+void AidsPresenter::Upload(const Picture& picture, int first_row, int end_row) {
+  const bool rows_only = KeepRows(picture, first_row, end_row, base_);
+  if (rows_only && shown_.empty() && !Active()) {
+    next_.Upload(picture, first_row, end_row);
+    return;
+  }
+  HandOnWhole();
+}
+
+bool AidsPresenter::NeedsPresent() const { return next_.NeedsPresent() || Shown() != shown_; }
+
+void AidsPresenter::Present() {
+  if (Shown() != shown_ && base_.width > 0) HandOnWhole();
+  next_.Present();
+}
+
+}  // namespace marquee

@@ -1,0 +1,41 @@
+// The reading aids as a step in front of a presenter: it keeps the host's latest
+// picture, and while the aids are on and the prompter display is on screen it hands on
+// that picture scaled, with the aids drawn over it (host/reading_aids.h). Otherwise it
+// hands the picture on as it came. A change of the aids alone (the time ticking on in a
+// pause, the marker moved, F9) asks for a present, which then hands on the new picture.
+#pragma once
+
+#include <string>
+
+#include "host/presenter.h"
+#include "host/reading_aids.h"
+#include "machine/machine.h"
+
+namespace marquee {
+
+class AidsPresenter : public Presenter {
+ public:
+  AidsPresenter(Presenter& next, const Machine& machine, const ReadingAids& aids)
+      : next_(next), machine_(machine), aids_(aids) {}
+
+  void Upload(const Picture& picture, int first_row, int end_row) override;
+  void Present() override;
+  bool NeedsPresent() const override;
+  Nanos FramePeriod() const override { return next_.FramePeriod(); }
+
+ private:
+  bool Active() const { return aids_.enabled() && machine_.prompter.showing(); }
+  // What the aids show now; empty while they are not shown.
+  std::string Shown() const;
+  // Hands on the whole picture as it should look now.
+  void HandOnWhole();
+
+  Presenter& next_;
+  const Machine& machine_;
+  const ReadingAids& aids_;
+  Picture base_;      // the host's latest picture, whole
+  Picture composed_;  // scaled, with the aids
+  std::string shown_;  // what `next_` has of the aids
+};
+
+}  // namespace marquee

@@ -1,0 +1,117 @@
+#include "host/reading_aids.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "machine/glyphs.h"
+
+namespace marquee {
+
+namespace {
+
+constexpr int kAidsWidth = 640;
+constexpr int kDisplayRows = 200;
+constexpr int kGlyphRowsOfLine = 32;
+constexpr std::uint32_t kMarkerColour = 0xFFFF55;  // bright yellow
+constexpr std::uint32_t kStripColour = 0x202020;
+constexpr std::uint32_t kStripText = 0xD0D0D0;
+
+std::string ClockText(Nanos t) {
+  const long long seconds = std::max<long long>(t / kSecond, 0);
+  char text[32];
+  if (seconds >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+  }
+  return text;
+}
+
+void Fill(Picture& picture, int x0, int y0, int x1, int y1, std::uint32_t colour) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, picture.width);
+  y1 = std::min(y1, picture.height);
+  for (int y = y0; y < y1; ++y) {
+    std::fill_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width + x0,
+                std::max(x1 - x0, 0), colour);
+  }
+}
+
+// An arrow pointing into the picture from its left or right edge, centred on row y.
+void Arrow(Picture& picture, int y, int size, bool from_left) {
+  for (int dy = -size; dy <= size; ++dy) {
+    const int length = (size - std::abs(dy)) * 2 + 1;
+    const int x0 = from_left ? 0 : picture.width - length;
+    Fill(picture, x0, y + dy, x0 + length, y + dy + 1, kMarkerColour);
+  }
+}
+
+void Text(Picture& picture, const std::string& text, int x, int y, int scale, bool mirrored) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto shape = glyphs::Cell8x8(static_cast<std::uint8_t>(text[i]));
+    for (int row = 0; row < 8; ++row) {
+      for (int col = 0; col < 8; ++col) {
+        if (!(shape[static_cast<std::size_t>(row)] & (0x80 >> col))) continue;
+        int px = x + (static_cast<int>(i) * 8 + col) * scale;
+        if (mirrored) px = picture.width - 1 - px - (scale - 1);
+        Fill(picture, px, y + row * scale, px + scale, y + (row + 1) * scale, kStripText);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void ReadingAids::MoveMarker(int rows) {
+  marker_row_ = std::clamp(marker_row_ + rows, 2, 197);
+}
+
+std::string StatusText(const PrompterStatus& status, Nanos now) {
+  const double rows_per_second = status.RowsPerSecond();
+  std::string speed = "-- lines/min  -- words/min";
+  std::string left = "--";
+  if (rows_per_second > 0) {
+    const double lines_a_minute = rows_per_second * 60.0 / kGlyphRowsOfLine;
+    const double words_per_line =
+        status.lines() > 0 ? static_cast<double>(status.words()) / status.lines() : 0.0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f lines/min  %.0f words/min", lines_a_minute,
+                  lines_a_minute * words_per_line);
+    speed = text;
+    left = ClockText(static_cast<Nanos>(std::llround(status.rows_left() / rows_per_second * kSecond)));
+  }
+  std::string line = speed + "  " + ClockText(status.Elapsed(now)) + "  left " + left;
+  if (status.paused()) line += "  paused";
+  return line;
+}
+
+void ScaleForAids(const Picture& in, Picture& out) {
+  const int factor = in.width <= 0 ? 1 : std::max(1, (kAidsWidth + in.width - 1) / in.width);
+  out.width = in.width * factor;
+  out.height = in.height * factor;
+  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+  for (int y = 0; y < out.height; ++y) {
+    const std::uint32_t* src = in.pixels.data() + static_cast<std::size_t>(y / factor) * in.width;
+    std::uint32_t* dst = out.pixels.data() + static_cast<std::size_t>(y) * out.width;
+    for (int x = 0; x < out.width; ++x) dst[x] = src[x / factor];
+  }
+}
+
+void DrawReadingAids(const PrompterStatus& status, Nanos now, int marker_row, Picture& picture) {
+  if (!status.showing() || picture.width <= 0 || picture.height <= 0) return;
+  // Whole multiples of the scaled picture's 640 x 400, so that the aids keep their shape.
+  const int scale = std::max(1, std::min(picture.width / kAidsWidth, picture.height / 400));
+  const int marker_y = marker_row * picture.height / kDisplayRows;
+  Arrow(picture, marker_y, 7 * scale, true);
+  Arrow(picture, marker_y, 7 * scale, false);
+
+  const int strip = 10 * scale;
+  Fill(picture, 0, picture.height - strip, picture.width, picture.height, kStripColour);
+  Text(picture, StatusText(status, now), 8 * scale, picture.height - strip + scale, scale,
+       status.mirrored());
+}
+
+}  // namespace marquee

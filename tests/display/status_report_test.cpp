@@ -1,0 +1,114 @@
+// What the display reports for the reading aids: on screen or not, paused, the rows
+// still to come and the measured speed, so that the time left it gives agrees with the
+// time the rest of the script really takes.
+#include "display/status_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "display/display_control.h"
+#include "display_fixture.h"
+
+namespace marquee {
+namespace {
+
+using namespace display_test;
+
+constexpr Nanos ms(long long n) { return n * kMillisecond; }
+
+TEST(RowsLeft, CountsToTheEndInEachDirection) {
+  DisplayRig rig;
+  rig.Script(40);
+  ScrollState state;
+  state.DisplayEnd = 50;
+  rig.session.editor.CurrentLine = 30;
+  state.GlyphRow = 10;
+  EXPECT_EQ(RowsLeft(rig.session, state), 20 * 32 + 22);
+  SetReverse(state);
+  // The incoming line at the top is line 24; FirstTextLine (11) comes in last.
+  EXPECT_EQ(RowsLeft(rig.session, state), 13 * 32 + 10);
+  rig.session.editor.CurrentLine = kFirstTextLine + 6;
+  state.GlyphRow = 0;
+  EXPECT_EQ(RowsLeft(rig.session, state), 0);
+}
+
+// Scrolls a 60-line script from the first line, reads the time left after a few
+// seconds and checks it against the time the display then takes to the end.
+TEST(StatusReport, TheTimeLeftAgreesWithTheTimeTheRestTakes) {
+  struct Case {
+    AdapterKind adapter;
+    std::int16_t delay;
+    std::int16_t fast;
+  };
+  for (const Case& c : {Case{AdapterKind::Vga, 30, 0}, Case{AdapterKind::Vga, 5, 0},
+                        Case{AdapterKind::Vga, 60, 0}, Case{AdapterKind::Cga, 30, 0},
+                        Case{AdapterKind::Vga, 20, 1}}) {
+    SCOPED_TRACE("delay " + std::to_string(c.delay) + " fast " + std::to_string(c.fast));
+    DisplayRig rig(c.adapter);
+    rig.Script(60);
+    rig.session.settings.DefaultDelay = c.delay;
+    rig.session.startup.FastScroll = c.fast;
+    const PrompterStatus& status = rig.machine.prompter;
+    double predicted_seconds = -1;
+    Nanos read_at = 0;
+    Nanos end_at = -1;
+    bool seen_showing = false;
+    rig.host.KeyAt(ms(100), {' ', 57});  // the go
+    rig.host.on_poll = [&](Machine& m) {
+      const Nanos now = m.clock.Now();
+      seen_showing = seen_showing || status.showing();
+      if (predicted_seconds < 0 && now >= ms(3'000) && status.RowsPerSecond() > 0) {
+        predicted_seconds = status.rows_left() / status.RowsPerSecond();
+        read_at = now;
+        EXPECT_FALSE(status.paused());
+        EXPECT_EQ(status.lines(), 60);
+      }
+      if (end_at < 0 && predicted_seconds >= 0 && status.rows_left() == 0) {
+        end_at = now;
+        m.PressKey({27, 1});  // Esc at the end
+      }
+    };
+    EXPECT_EQ(StartDisplay(rig.machine, rig.session), Next::DrawEditorScreen);
+    EXPECT_TRUE(seen_showing);
+    EXPECT_FALSE(status.showing()) << "left, the display is no longer on screen";
+    ASSERT_GT(predicted_seconds, 1.0);
+    const double took = static_cast<double>(end_at - read_at) / kSecond;
+    EXPECT_NEAR(took, predicted_seconds, 0.05 * predicted_seconds);
+  }
+}
+
+TEST(StatusReport, PausedWhileWaitingAndInAPauseAndTheSpeedHolds) {
+  DisplayRig rig;
+  rig.Script(60);
+  const PrompterStatus& status = rig.machine.prompter;
+  std::vector<std::pair<Nanos, bool>> paused_at;
+  double speed_before = 0;
+  double speed_in_pause = 0;
+  rig.host.KeyAt(ms(1'000), {' ', 57});  // the go
+  rig.host.At(ms(3'000), [&](Machine& m) {
+    speed_before = status.RowsPerSecond();
+    m.PressKey({' ', 57});  // pause
+  });
+  rig.host.At(ms(4'000), [&](Machine&) { speed_in_pause = status.RowsPerSecond(); });
+  rig.host.KeyAt(ms(6'000), {'a', 30});  // on
+  rig.host.KeyAt(ms(7'000), {27, 1});
+  rig.host.on_poll = [&](Machine& m) {
+    if (paused_at.empty() || paused_at.back().second != status.paused()) {
+      paused_at.push_back({m.clock.Now(), status.paused()});
+    }
+  };
+  StartDisplay(rig.machine, rig.session);
+  // Paused until the go, scrolling, paused from 3 s to 6 s, scrolling.
+  ASSERT_EQ(paused_at.size(), 4u);
+  EXPECT_TRUE(paused_at[0].second);
+  EXPECT_GE(paused_at[1].first, ms(1'000));
+  EXPECT_TRUE(paused_at[2].second);
+  EXPECT_GE(paused_at[2].first, ms(3'000));
+  EXPECT_GE(paused_at[3].first, ms(6'000));
+  EXPECT_GT(speed_before, 0);
+  EXPECT_EQ(speed_in_pause, speed_before);
+}
+
+}  // namespace
+}  // namespace marquee
