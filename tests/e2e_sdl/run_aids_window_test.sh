@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The reading aids and the vertical flip in a real window: runs SCRIPT headless for the
+# expected pictures, turns them upside down, starts marquee with --reading-aids
+# --flip-vertical on the X display in DISPLAY, types the same keys, and compares the
+# window with the aids picture; after F9 (the aids off) with the plain one.
+#
+#   run_aids_window_test.sh MARQUEE SHOT_COMPARE SCRIPT   (under bench/run_in_xvfb.sh)
+#
+# Exit status 77 (skipped) when xdotool or ImageMagick is missing.
+set -u
+marquee=$(readlink -f "$1")
+shot_compare=$(readlink -f "$2")
+script=$(readlink -f "$3")
+for tool in xdotool import convert; do
+  command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+app_pid=
+keep=0
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null
+  wait 2> /dev/null
+  [ "$keep" -eq 0 ] && rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/window/log" ] && { echo "--- the window program's output:"; cat "$work/window/log"; }
+  keep=1
+  echo "screenshots and dumps kept in $work"
+  exit 1
+}
+
+mkdir -p "$work/headless" "$work/dumps" "$work/window"
+( cd "$work/headless" && "$marquee" --headless --script "$script" --dump-dir "$work/dumps" \
+    --drive "D=$work/headless" > "$work/headless.log" 2>&1 ) ||
+  { cat "$work/headless.log"; fail "the headless run failed"; }
+# What the window must show: the pictures upside down (shot_compare reads DUMP.ppm).
+for name in fill_aids fill; do
+  convert "$work/dumps/$name.ppm" -flip "$work/dumps/flipped_$name.ppm" || fail "convert failed"
+done
+
+( cd "$work/window" && exec "$marquee" --scale 1 --reading-aids --flip-vertical \
+    --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
+app_pid=$!
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --pid "$app_pid" 2> /dev/null | head -1)
+  [ -n "$window" ] && break
+  kill -0 "$app_pid" 2> /dev/null || fail "marquee ended before its window appeared"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window appeared"
+xdotool windowfocus --sync "$window" 2> /dev/null || true
+
+expect_screen() {
+  local name=$1 seconds=${2:-15} deadline
+  deadline=$(($(date +%s) + seconds))
+  while :; do
+    if import -window "$window" -depth 8 "$work/shot.ppm" 2> "$work/import.log" &&
+       "$shot_compare" "$work/shot.ppm" "$work/dumps/$name" 2> "$work/compare.log"; then
+      echo "window shows $name"
+      return 0
+    fi
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      cp "$work/shot.ppm" "$work/failed-$name.ppm" 2> /dev/null
+      cat "$work/import.log" "$work/compare.log"
+      fail "the window did not show $name within $seconds s"
+    fi
+    kill -0 "$app_pid" 2> /dev/null || fail "marquee ended while the test waited for $name"
+    sleep 0.3
+  done
+}
+
+sleep 1
+xdotool key Up  # ends the title, as in the script
+sleep 0.5
+xdotool type --delay 80 "Good evening, and"
+xdotool key Return
+xdotool type --delay 80 "welcome to the show."
+xdotool key F3
+expect_screen flipped_fill_aids
+# F9 is the window's: the aids go, and the display still waits for the go (had F9
+# reached the program, it would have started scrolling).
+xdotool key F9
+expect_screen flipped_fill
+xdotool key F9
+expect_screen flipped_fill_aids 5
+echo "passed"
