@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = ParseHostOptions(args, &error);
   if (!options) {
-    std::cerr << "marquee: " << error << "\n" << HostUsage();
+    std::cerr << "marquee: " << error << "; marquee --help lists the options\n";
     return 2;
   }
   if (options->help) {
