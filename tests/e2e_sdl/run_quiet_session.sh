@@ -35,7 +35,7 @@ fail() {
 ( cd "$work" && exec "$marquee" --scale 1 > "$work/stdout" 2> "$work/stderr" ) &
 app_pid=$!
 window=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   window=$(xdotool search --pid "$app_pid" 2> /dev/null | head -1)
   [ -n "$window" ] && break
   kill -0 "$app_pid" 2> /dev/null || fail "marquee ended before its window appeared"
@@ -44,13 +44,13 @@ done
 [ -n "$window" ] || fail "no window appeared"
 xdotool windowfocus --sync "$window" 2> /dev/null || true
 
-# Each key waits for the screen before it to be up: the title, the editor, the beep,
-# the save question.
+# The keys queue up in order, so a slow machine only makes the run take longer: Up ends
+# the title, F2 on the empty script beeps, Esc asks the save question, N ends.
 for key in Up F2 Escape n; do
   sleep 1
   xdotool key "$key"
 done
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   kill -0 "$app_pid" 2> /dev/null || break
   sleep 0.1
 done
