@@ -8,9 +8,25 @@
 namespace marquee {
 
 std::uint16_t FontTables::Pattern(int glyph, int row) const {
-  if (glyph < 0 || glyph >= kFontGlyphCount || row < 0 || row >= kFontGlyphRows) return 0;
-  return FontGlyphs[static_cast<std::size_t>(row * kFontGlyphCount + glyph)];
+  if (glyph < 0 || row < 0 || row >= kFontGlyphRows) return 0;
+  if (glyph < kFontGlyphCount) return FontGlyphs[static_cast<std::size_t>(row * kFontGlyphCount + glyph)];
+  const int extended = glyph - kFontGlyphCount;
+  if (extended >= kFontExtendedGlyphCount) return 0;
+  return ExtendedGlyphs[static_cast<std::size_t>(row * kFontExtendedGlyphCount + extended)];
 }
+
+namespace {
+
+// Little-endian 16-bit words from `bytes` into `words`, an odd last byte as a low byte.
+void LoadWords(std::span<const std::uint8_t> bytes, std::span<std::uint16_t> words) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto& word = words[i / 2];
+    word = (i % 2 == 0) ? static_cast<std::uint16_t>((word & 0xFF00) | bytes[i])
+                        : static_cast<std::uint16_t>((word & 0x00FF) | (bytes[i] << 8));
+  }
+}
+
+}  // namespace
 
 FontStatus ParseFont(std::span<const std::uint8_t> file, FontTables& font) {
   font = FontTables{};
@@ -20,13 +36,15 @@ FontStatus ParseFont(std::span<const std::uint8_t> file, FontTables& font) {
   // A length beyond the table would load past its end: the table is all there is.
   const std::size_t wanted = std::min(length, kFontDataBytes);
   const std::size_t present = std::min(wanted, file.size() - kFontHeaderBytes);
-  const auto data = file.subspan(kFontHeaderBytes, present);
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    auto& word = font.FontGlyphs[i / 2];
-    word = (i % 2 == 0) ? static_cast<std::uint16_t>((word & 0xFF00) | data[i])
-                        : static_cast<std::uint16_t>((word & 0x00FF) | (data[i] << 8));
+  LoadWords(file.subspan(kFontHeaderBytes, present), font.FontGlyphs);
+  if (present < wanted) return FontStatus::ShortData;
+  // The extension counts only when the length field names it and the file holds all of
+  // it; otherwise codes above 126 draw nothing, as with the standard table alone.
+  if (length >= kFontExtendedLength && file.size() - kFontHeaderBytes >= kFontExtendedLength) {
+    LoadWords(file.subspan(kFontHeaderBytes + kFontDataBytes, kFontExtendedLength - kFontDataBytes),
+              font.ExtendedGlyphs);
   }
-  return present < wanted ? FontStatus::ShortData : FontStatus::Loaded;
+  return FontStatus::Loaded;
 }
 
 FontStatus LoadFontFile(const std::filesystem::path& path, FontTables& font) {
@@ -35,7 +53,7 @@ FontStatus LoadFontFile(const std::filesystem::path& path, FontTables& font) {
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return FontStatus::NotFound;
   std::ifstream in(path, std::ios::binary);
   if (!in) return FontStatus::NotFound;
-  std::vector<std::uint8_t> bytes(kFontHeaderBytes + kFontDataBytes);
+  std::vector<std::uint8_t> bytes(kFontHeaderBytes + kFontExtendedLength);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
   return ParseFont(bytes, font);

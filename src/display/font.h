@@ -23,6 +23,13 @@ constexpr int kFontGlyphCount = 95;
 constexpr int kFontGlyphRows = 33;
 constexpr std::size_t kFontWords = kFontGlyphCount * kFontGlyphRows;  // 3135
 constexpr std::size_t kFontDataBytes = 2 * kFontWords;                // 6270
+// The extension: glyphs for codes 127..255 (the letters, signs and lines of code page
+// 437), stored after the standard table in the same row-major layout (word
+// r * 129 + code - 127). Its length field covers both tables; a reader of the standard
+// table alone cuts it to 6270 and has the standard font.
+constexpr int kFontExtendedGlyphCount = 129;
+constexpr std::size_t kFontExtendedWords = kFontExtendedGlyphCount * kFontGlyphRows;       // 4257
+constexpr std::size_t kFontExtendedLength = kFontDataBytes + 2 * kFontExtendedWords;        // 14784
 constexpr std::size_t kFontHeaderBytes = 7;
 constexpr std::uint8_t kFontMarker = 0xFD;
 constexpr const char* kFontFileName = "22col.fnt";
@@ -36,8 +43,12 @@ constexpr int kGlyphWidth = 14;
 // every start of the display.
 struct FontTables {
   std::array<std::uint16_t, kFontWords> FontGlyphs{};
-  // LineGlyphs[j] for character positions j = 1..22 (index 0 unused). A character
-  // outside 32..126 gives an index outside 0..94, which draws nothing.
+  // Glyphs 95..223 (codes 127..255), word r * 129 + g - 95; all zero unless the file
+  // has the whole extension.
+  std::array<std::uint16_t, kFontExtendedWords> ExtendedGlyphs{};
+  // LineGlyphs[j] for character positions j = 1..22 (index 0 unused). A control code
+  // (below 32) gives a negative index, which draws nothing; codes 127..255 give 95..223,
+  // the extension's glyphs.
   std::array<int, LineText::kLength + 1> LineGlyphs{};
 
   // The pattern of glyph g, row r; 0 for any g or r outside the table.

@@ -80,6 +80,53 @@ TEST(ParseFont, RandomFilesGiveAConsistentStatus) {
   }
 }
 
+// A font file whose data after the standard table is an extension of `extension_bytes`
+// bytes holding ExtendedPattern, under the given length field.
+std::uint16_t ExtendedPattern(int glyph, int row) {
+  return static_cast<std::uint16_t>(((glyph * 53 + row * 7 + 1) & 0x3FFF) << 2);
+}
+
+std::vector<std::uint8_t> ExtendedFontBytes(std::uint16_t length_field, std::size_t extension_bytes) {
+  std::vector<std::uint8_t> bytes = FontFileBytes(length_field, kFontDataBytes);
+  for (std::size_t i = 0; i < extension_bytes; ++i) {
+    const std::size_t word = i / 2;
+    const auto p = ExtendedPattern(kFontGlyphCount + static_cast<int>(word % kFontExtendedGlyphCount),
+                                   static_cast<int>(word / kFontExtendedGlyphCount));
+    bytes.push_back(static_cast<std::uint8_t>(i % 2 == 0 ? p & 0xFF : p >> 8));
+  }
+  return bytes;
+}
+
+TEST(ParseFont, TheExtensionIsReadOnlyWhenTheLengthNamesItAndItIsWhole) {
+  constexpr auto kWhole = static_cast<std::uint16_t>(kFontExtendedLength);
+  constexpr std::size_t kExtensionBytes = kFontExtendedLength - kFontDataBytes;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool extension;
+  };
+  const Case cases[] = {
+      {"whole", ExtendedFontBytes(kWhole, kExtensionBytes), true},
+      {"a longer length field is cut to both tables", ExtendedFontBytes(0xFFFF, kExtensionBytes + 9), true},
+      {"one byte short", ExtendedFontBytes(kWhole, kExtensionBytes - 1), false},
+      {"length field one short", ExtendedFontBytes(kWhole - 1, kExtensionBytes), false},
+      {"standard length: the bytes after it are not read", ExtendedFontBytes(6270, kExtensionBytes), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FontTables font;
+    ASSERT_EQ(ParseFont(c.bytes, font), FontStatus::Loaded);
+    EXPECT_EQ(font.Pattern(94, 32), Expected(94, 32));  // the standard table, whole either way
+    for (const int glyph : {95, 98, 150, 223}) {
+      for (const int row : {0, 1, 17, 32}) {
+        EXPECT_EQ(font.Pattern(glyph, row), c.extension ? ExtendedPattern(glyph, row) : 0)
+            << "glyph " << glyph << " row " << row;
+      }
+    }
+    EXPECT_EQ(font.Pattern(224, 5), 0);
+  }
+}
+
 TEST(ParseFont, OddLengthFillsTheLowByteOfTheLastWord) {
   FontTables font;
   ASSERT_EQ(ParseFont(FontFileBytes(3, 6270), font), FontStatus::Loaded);
@@ -93,7 +140,7 @@ TEST(ParseFont, PatternOfGlyphAndRowIsWordRowTimes95PlusGlyph) {
   ASSERT_EQ(ParseFont(FontFileBytes(6270, 6270), font), FontStatus::Loaded);
   EXPECT_EQ(font.Pattern(94, 32), font.FontGlyphs[32 * 95 + 94]);
   EXPECT_EQ(font.Pattern(1, 0), Expected(1, 0));
-  EXPECT_EQ(font.Pattern(95, 0), 0);
+  EXPECT_EQ(font.Pattern(95, 0), 0);  // no extension in a font of the standard length
   EXPECT_EQ(font.Pattern(-1, 0), 0);
   EXPECT_EQ(font.Pattern(5, 33), 0);
 }

@@ -1,10 +1,14 @@
 // mkfont: draws the prompter display's font, 22col.fnt, from a scalable (TrueType) face.
 //
-//   mkfont --face FACE.ttf --out 22col.fnt [--preview FILE.pgm] [options]
+//   mkfont --face FACE.ttf [--fallback FACE.ttf] --out 22col.fnt [--preview FILE.pgm] [options]
 //
-// The file: byte 0xFD, segment and offset words (0, unused), the data length 6270, then
-// 95 glyphs (codes 32..126) x 33 rows of 16-bit little-endian patterns, row-major by glyph
-// row (word r * 95 + g), bit 15 the leftmost of 14 pixels, bits 1 and 0 clear.
+// The file: byte 0xFD, segment and offset words (0, unused), the data length, then the
+// standard table, 95 glyphs (codes 32..126) x 33 rows of 16-bit little-endian patterns,
+// row-major by glyph row (word r * 95 + g), bit 15 the leftmost of 14 pixels, bits 1 and
+// 0 clear; then the extension, 129 glyphs (codes 127..255 of code page 437) x 33 rows
+// in the same layout (word r * 129 + code - 127). The length covers both (6270 + 8514);
+// a reader that knows only the standard table cuts it to 6270 and has the standard font.
+// Characters the face lacks are drawn from the --fallback face, sized alike.
 //
 // Each glyph is rendered by FreeType without hinting at `kOversample` times the cell size,
 // narrowed by --width-scale and, where it is still wider than --max-ink pixels, narrowed
@@ -27,14 +31,19 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "machine/cp437.h"
+
 namespace {
 
 constexpr int kGlyphs = 95;    // codes 32..126
+constexpr int kExtendedGlyphs = 129;  // codes 127..255
+constexpr int kAllGlyphs = kGlyphs + kExtendedGlyphs;
 constexpr int kRows = 33;      // glyph rows 0..32
 constexpr int kWidth = 14;     // drawn pixels of a pattern, bits 15..2
 constexpr int kFirstRow = 1;   // glyphs are drawn within rows 1..31
@@ -43,6 +52,7 @@ constexpr int kOversample = 16;
 
 struct Options {
   std::string face;
+  std::string fallback;
   std::string out;
   std::string preview;
   double cap_height = 21;   // rows of a capital letter
@@ -71,10 +81,10 @@ using Glyph = std::array<std::uint16_t, kRows>;
 
 class Rasteriser {
  public:
-  explicit Rasteriser(const Options& options) : options_(options) {
+  Rasteriser(const Options& options, const std::string& face) : options_(options) {
     Check(FT_Init_FreeType(&library_), "cannot start FreeType");
-    Check(FT_New_Face(library_, options.face.c_str(), 0, &face_), "cannot open " + options.face);
-    if (!FT_IS_SCALABLE(face_)) Fail(options.face + " is not a scalable face");
+    Check(FT_New_Face(library_, face.c_str(), 0, &face_), "cannot open " + face);
+    if (!FT_IS_SCALABLE(face_)) Fail(face + " is not a scalable face");
     // Size the face so that 'H' is exactly cap_height rows (oversampled) tall.
     Check(FT_Load_Char(face_, 'H', FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), "the face has no 'H'");
     FT_BBox box;
@@ -91,37 +101,66 @@ class Rasteriser {
   Rasteriser(const Rasteriser&) = delete;
   Rasteriser& operator=(const Rasteriser&) = delete;
 
-  Glyph Draw(char code) {
+  bool Has(char32_t cp) const { return FT_Get_Char_Index(face_, static_cast<FT_ULong>(cp)) != 0; }
+
+  // `fit` lets a glyph that would reach above row 1 or below row 31 (the accented
+  // capitals) be made shorter about the baseline until it fits; without it such a
+  // glyph fails the run.
+  Glyph Draw(char32_t cp, const std::string& name, bool fit) {
     Glyph glyph{};
-    if (code == ' ') return glyph;
     double scale = options_.width_scale;
+    const double scale_y = fit ? VerticalFit(cp, name) : 1.0;
     for (int attempt = 0; attempt < 20; ++attempt) {
-      const Coverage coverage = Render(code, scale);
+      const Coverage coverage = Render(cp, name, scale, scale_y);
       const auto [left, right] = InkColumns(coverage);
-      if (right < left) Fail(std::string("the face draws nothing for '") + code + "'");
+      if (right < left) Fail("the face draws nothing for " + name);
       const double ink = static_cast<double>(right - left + 1) / kOversample;
-      if (ink <= options_.max_ink + 1e-9) return Sample(coverage, left, right, code);
+      if (ink <= options_.max_ink + 1e-9) return Sample(coverage, left, right, name);
       scale *= std::max(0.5, (options_.max_ink - 0.25) / ink);
     }
-    Fail(std::string("cannot narrow '") + code + "' to the cell");
+    Fail("cannot narrow " + name + " to the cell");
+    return glyph;
   }
 
  private:
-  // Renders `code` at the oversampled size, narrowed by `scale`, its origin on the baseline
-  // and at the left edge of a canvas twice the cell's width (centring comes later).
-  Coverage Render(char code, double scale) {
-    FT_Matrix matrix{static_cast<FT_Fixed>(std::lround(scale * 65536.0)), 0, 0, 0x10000};
+  // Loads the outline of `cp` narrowed by `scale` across and `scale_y` up, emboldened.
+  FT_GlyphSlot LoadOutline(char32_t cp, const std::string& name, double scale, double scale_y) {
+    FT_Matrix matrix{static_cast<FT_Fixed>(std::lround(scale * 65536.0)), 0, 0,
+                     static_cast<FT_Fixed>(std::lround(scale_y * 65536.0))};
     FT_Set_Transform(face_, &matrix, nullptr);
-    const FT_UInt index = FT_Get_Char_Index(face_, static_cast<FT_ULong>(static_cast<unsigned char>(code)));
-    if (index == 0) Fail(std::string("the face has no '") + code + "'");
-    Check(FT_Load_Glyph(face_, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), std::string("cannot load '") + code + "'");
+    const FT_UInt index = FT_Get_Char_Index(face_, static_cast<FT_ULong>(cp));
+    if (index == 0) Fail("the face has no " + name);
+    Check(FT_Load_Glyph(face_, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), "cannot load " + name);
     FT_GlyphSlot slot = face_->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) Fail(std::string("'") + code + "' is not an outline");
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) Fail(name + " is not an outline");
     const auto strength = [](double pixels) { return static_cast<FT_Pos>(std::lround(pixels * kOversample * 64)); };
     Check(FT_Outline_EmboldenXY(&slot->outline, strength(options_.bold_x), strength(options_.bold_y)), "cannot embolden");
+    return slot;
+  }
+
+  // The vertical scale (at most 1) that keeps the outline within rows 1..31, half a
+  // pixel inside.
+  double VerticalFit(char32_t cp, const std::string& name) {
+    FT_GlyphSlot slot = LoadOutline(cp, name, options_.width_scale, 1.0);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const double up = static_cast<double>(box.yMax) / 64.0;    // samples above the baseline's bottom edge
+    const double down = -static_cast<double>(box.yMin) / 64.0;  // and below it
+    const double room_up = (options_.baseline + 1 - kFirstRow) * kOversample - kOversample / 2.0;
+    const double room_down = (kLastRow - options_.baseline) * kOversample - kOversample / 2.0;
+    double fit = 1.0;
+    if (up > room_up) fit = std::min(fit, room_up / up);
+    if (down > room_down) fit = std::min(fit, room_down / down);
+    return fit;
+  }
+
+  // Renders `cp` at the oversampled size, narrowed by `scale`, its origin on the baseline
+  // and at the left edge of a canvas twice the cell's width (centring comes later).
+  Coverage Render(char32_t cp, const std::string& name, double scale, double scale_y) {
+    FT_GlyphSlot slot = LoadOutline(cp, name, scale, scale_y);
     // Emboldening grows the outline upward and rightward: the baseline stays, and the ink
     // is centred across afterwards.
-    Check(FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL), std::string("cannot render '") + code + "'");
+    Check(FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL), "cannot render " + name);
 
     Coverage out;
     out.width = 2 * kWidth * kOversample;
@@ -139,7 +178,7 @@ class Rasteriser {
         const int x = origin_x + slot->bitmap_left + static_cast<int>(col);
         if (src[col] == 0) continue;
         if (y < 0 || y >= out.height || x < 0 || x >= out.width) {
-          Fail(std::string("'") + code + "' reaches outside the cell; lower --cap-height or move --baseline");
+          Fail(name + " reaches outside the cell; lower --cap-height or move --baseline");
         }
         out.samples[static_cast<std::size_t>(y * out.width + x)] = src[col];
       }
@@ -175,7 +214,7 @@ class Rasteriser {
 
   // Centres the ink in the cell, trying each sub-pixel offset within half a pixel and
   // keeping the one whose pixels are least often half covered.
-  Glyph Sample(const Coverage& c, int left, int right, char code) const {
+  Glyph Sample(const Coverage& c, int left, int right, const std::string& name) const {
     const int centred = (left + right + 1) / 2 - kWidth * kOversample / 2;
     Glyph best{};
     double best_blur = 1e30;
@@ -194,7 +233,7 @@ class Rasteriser {
       blur += 0.01 * std::abs(d);  // at a tie, stay nearest the centre
       if (blur < best_blur) best_blur = blur, best = glyph;
     }
-    if (best_blur == 1e30) Fail(std::string("'") + code + "' does not fit the cell");
+    if (best_blur == 1e30) Fail(name + " does not fit the cell");
     return best;
   }
 
@@ -203,31 +242,48 @@ class Rasteriser {
   FT_Face face_ = nullptr;
 };
 
-void Validate(const std::array<Glyph, kGlyphs>& font) {
-  for (int g = 0; g < kGlyphs; ++g) {
-    const char code = static_cast<char>(g + 32);
+using Font = std::array<Glyph, kAllGlyphs>;  // glyph g is code g + 32
+
+// The blank characters: the space and code page 437's no-break space.
+bool IsBlank(int code) { return code == 32 || code == 255; }
+
+std::string NameOf(int code) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "code %d (U+%04X)", code,
+                static_cast<unsigned>(marquee::cp437::ToUnicode(static_cast<std::uint8_t>(code))));
+  return buffer;
+}
+
+void Validate(const Font& font) {
+  for (int g = 0; g < kAllGlyphs; ++g) {
+    const int code = g + 32;
     const Glyph& glyph = font[static_cast<std::size_t>(g)];
     bool any = false;
     for (int r = 0; r < kRows; ++r) {
       const std::uint16_t p = glyph[static_cast<std::size_t>(r)];
       if (p & 0x0003) Fail("bits 1..0 set");
-      if (p != 0 && (r < kFirstRow || r > kLastRow)) Fail(std::string("'") + code + "' is drawn outside rows 1..31");
+      if (p != 0 && (r < kFirstRow || r > kLastRow)) Fail(NameOf(code) + " is drawn outside rows 1..31");
       any = any || p != 0;
     }
-    if (any == (code == ' ')) Fail(std::string("'") + code + (any ? "' is not blank" : "' is blank"));
+    if (any == IsBlank(code)) Fail(NameOf(code) + (any ? " is not blank" : " is blank"));
   }
 }
 
-void WriteFont(const std::string& path, const std::array<Glyph, kGlyphs>& font) {
-  constexpr std::uint16_t kLength = kGlyphs * kRows * 2;  // 6270
-  std::vector<std::uint8_t> bytes = {0xFD, 0, 0, 0, 0, kLength & 0xFF, kLength >> 8};
+void AppendTable(std::vector<std::uint8_t>& bytes, const Font& font, int first_glyph, int count) {
   for (int r = 0; r < kRows; ++r) {
-    for (int g = 0; g < kGlyphs; ++g) {
+    for (int g = first_glyph; g < first_glyph + count; ++g) {
       const std::uint16_t p = font[static_cast<std::size_t>(g)][static_cast<std::size_t>(r)];
       bytes.push_back(static_cast<std::uint8_t>(p & 0xFF));
       bytes.push_back(static_cast<std::uint8_t>(p >> 8));
     }
   }
+}
+
+void WriteFont(const std::string& path, const Font& font) {
+  constexpr std::uint16_t kLength = kAllGlyphs * kRows * 2;  // 6270 + 8514
+  std::vector<std::uint8_t> bytes = {0xFD, 0, 0, 0, 0, kLength & 0xFF, kLength >> 8};
+  AppendTable(bytes, font, 0, kGlyphs);
+  AppendTable(bytes, font, kGlyphs, kExtendedGlyphs);
   const std::string temp = path + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -238,25 +294,28 @@ void WriteFont(const std::string& path, const std::array<Glyph, kGlyphs>& font) 
   if (std::rename(temp.c_str(), path.c_str()) != 0) Fail("cannot rename " + temp + " to " + path);
 }
 
-// A picture for checking by eye, white on black: all glyphs in a grid of 19 x 5 cells with
-// row 0 and row 32 marked grey, then sample lines laid out as the display lays them (22
-// characters from x = 5, rows 1..32 of each line, one line every 32 pixel rows).
-void WritePreview(const std::string& path, const std::array<Glyph, kGlyphs>& font) {
+// A picture for checking by eye, white on black: all glyphs in a grid of 19 cells a row
+// with row 0 and row 32 marked grey, then sample lines laid out as the display lays them
+// (22 characters from x = 5, rows 1..32 of each line, one line every 32 pixel rows).
+void WritePreview(const std::string& path, const Font& font) {
   constexpr int kColumns = 19;
+  constexpr int kGridRows = (kAllGlyphs + kColumns - 1) / kColumns;
   constexpr int kGap = 2;
   const std::vector<std::string> lines = {
       "GOOD EVENING, AND     ", "WELCOME TO THE 9 O'CLK", "news: \"Quick brown fox", "jumps over lazy dogs.\"",
       "ABCDEFGHIJKLMNOPQRSTUV", "WXYZ abcdefghijklmnopq", "rstuvwxyz 0123456789 !", "#$%&'()*+,-./:;<=>?@[\\",
-      "]^_`{|}~ 1Il| 0Oo gjpq", "Mm Ww Hello, Marquee! "};
+      "]^_`{|}~ 1Il| 0Oo gjpq", "Mm Ww Hello, Marquee! ",
+      marquee::cp437::FromUtf8("Café naïve, perché così"), marquee::cp437::FromUtf8("ÄÖÜ äöü ß Åå Çç Ññ É ¿¡"),
+      marquee::cp437::FromUtf8("Größe à la carte: 1½ £")};
   const int grid_w = kGap + kColumns * (kWidth + kGap);
-  const int grid_h = kGap + 5 * (kRows + kGap);
+  const int grid_h = kGap + kGridRows * (kRows + kGap);
   const int width = std::max(grid_w, 320);
   const int height = grid_h + kGap + static_cast<int>(lines.size()) * 32 + 8;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height), 0);
   auto put = [&](int x, int y, std::uint8_t v) {
     if (x >= 0 && x < width && y >= 0 && y < height) pixels[static_cast<std::size_t>(y * width + x)] = v;
   };
-  for (int g = 0; g < kGlyphs; ++g) {
+  for (int g = 0; g < kAllGlyphs; ++g) {
     const int x0 = kGap + (g % kColumns) * (kWidth + kGap);
     const int y0 = kGap + (g / kColumns) * (kRows + kGap);
     for (int r = 0; r < kRows; ++r) {
@@ -272,7 +331,7 @@ void WritePreview(const std::string& path, const std::array<Glyph, kGlyphs>& fon
       const int y = text_top + static_cast<int>(k) * 32 + (r - 1);
       for (std::size_t j = 0; j < lines[k].size() && j < 22; ++j) {
         const int g = static_cast<unsigned char>(lines[k][j]) - 32;
-        if (g < 0 || g >= kGlyphs) continue;
+        if (g < 0 || g >= kAllGlyphs) continue;
         const int x = 5 + 14 * static_cast<int>(j);
         for (int i = 0; i < kWidth; ++i) {
           if (font[static_cast<std::size_t>(g)][static_cast<std::size_t>(r)] & (0x8000u >> i)) put(x + i, y, 255);
@@ -302,6 +361,7 @@ Options ParseOptions(int argc, char** argv) {
     if (i + 1 >= argc) Fail("missing value after " + std::string(option));
     const std::string value = argv[++i];
     if (option == "--face") o.face = value;
+    else if (option == "--fallback") o.fallback = value;
     else if (option == "--out") o.out = value;
     else if (option == "--preview") o.preview = value;
     else if (option == "--cap-height") o.cap_height = ParseNumber(option, value);
@@ -313,7 +373,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (option == "--threshold") o.threshold = ParseNumber(option, value);
     else Fail("unknown option " + std::string(option));
   }
-  if (o.face.empty() || o.out.empty()) Fail("usage: mkfont --face FACE.ttf --out 22col.fnt [--preview FILE.pgm] [options]");
+  if (o.face.empty() || o.out.empty()) Fail("usage: mkfont --face FACE.ttf [--fallback FACE.ttf] --out 22col.fnt [--preview FILE.pgm] [options]");
   if (o.cap_height < 4 || o.cap_height > 30) Fail("--cap-height must be 4..30");
   if (o.baseline < kFirstRow || o.baseline > kLastRow) Fail("--baseline must be 1..31");
   if (o.width_scale < 0.1 || o.width_scale > 2) Fail("--width-scale must be 0.1..2");
@@ -325,10 +385,23 @@ Options ParseOptions(int argc, char** argv) {
 
 int Run(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
-  Rasteriser rasteriser(options);
-  std::array<Glyph, kGlyphs> font{};
-  for (int g = 0; g < kGlyphs; ++g) font[static_cast<std::size_t>(g)] = rasteriser.Draw(static_cast<char>(g + 32));
+  Rasteriser face(options, options.face);
+  std::unique_ptr<Rasteriser> fallback;
+  if (!options.fallback.empty()) fallback = std::make_unique<Rasteriser>(options, options.fallback);
+  Font font{};
+  std::string from_fallback;
+  for (int g = 0; g < kAllGlyphs; ++g) {
+    const int code = g + 32;
+    if (IsBlank(code)) continue;
+    const char32_t cp = code < 127 ? static_cast<char32_t>(code) : marquee::cp437::ToUnicode(static_cast<std::uint8_t>(code));
+    Rasteriser& from = face.Has(cp) || !fallback ? face : *fallback;
+    if (&from != &face) from_fallback += " " + std::to_string(code);
+    // The standard glyphs are drawn as they always were; the extension's accented
+    // capitals are made shorter where their accents would leave the rows shown.
+    font[static_cast<std::size_t>(g)] = from.Draw(cp, NameOf(code), code >= 127);
+  }
   Validate(font);
+  if (!from_fallback.empty()) std::cout << "drawn from the fallback face: codes" << from_fallback << "\n";
   WriteFont(options.out, font);
   if (!options.preview.empty()) WritePreview(options.preview, font);
   return 0;
