@@ -115,7 +115,7 @@ std::string HostUsage() {
          "  --headless            no window; virtual time; input from --script\n"
          "  --script FILE         the input script (headless)\n"
          "  --dump-dir DIR        where the script's dump command writes (default: .)\n"
-         "  --adapter KIND        vga (default), ega, ega-mono, cga, mda\n"
+         "  --adapter KIND        ega (default), vga, ega-mono, cga, mda\n"
          "  --no-mouse            no mouse driver\n"
          "  --drive X=DIR         map drive letter X to host directory DIR (repeatable)\n"
          "  --fullscreen          start in fullscreen (F11 toggles it; F12 saves a screenshot)\n"

@@ -15,7 +15,10 @@ struct HostOptions {
   bool headless = false;
   std::string script;
   std::string dump_dir;
-  AdapterKind adapter = AdapterKind::Vga;
+  // The EGA by default: its 15,700 lines a second on the display's screens are the rate
+  // the display's delays were made for (the default delay scrolls about 50 script lines
+  // a minute there, twice that on the VGA's 31,469).
+  AdapterKind adapter = AdapterKind::Ega;
   bool mouse = true;
   std::vector<DriveMapping> drives;
   bool fullscreen = false;

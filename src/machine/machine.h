@@ -34,6 +34,8 @@ class HostPort : public TimeSource, public BeepSink {
   virtual void OnPoll(Machine& machine, bool yield) = 0;
 };
 
+// The program's default machine is chosen by the front-end (host/options.h); a machine
+// built without saying is a VGA.
 struct MachineConfig {
   AdapterKind adapter = AdapterKind::Vga;
   bool mouse = true;

@@ -41,9 +41,10 @@ fail() {
   exit 1
 }
 
-# The expected screens, from the headless run of the same keys.
+# The expected screens, from the headless run of the same keys. Both runs are on the VGA,
+# whose text cursor shot_compare draws.
 mkdir -p "$work/headless" "$work/dumps" "$work/window"
-( cd "$work/headless" && "$marquee" --headless --script "$script" --dump-dir "$work/dumps" \
+( cd "$work/headless" && "$marquee" --adapter vga --headless --script "$script" --dump-dir "$work/dumps" \
     --drive "D=$work/headless" > "$work/headless.log" 2>&1 ) ||
   { cat "$work/headless.log"; fail "the headless run failed"; }
 
@@ -65,7 +66,7 @@ done
 [ -n "$display" ] || fail "could not start Xvfb"
 export DISPLAY=$display
 
-( cd "$work/window" && exec "$marquee" --scale 1 --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
+( cd "$work/window" && exec "$marquee" --adapter vga --scale 1 --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
 app_pid=$!
 window=
 for _ in $(seq 100); do
