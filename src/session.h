@@ -63,6 +63,10 @@ struct EditorState {
   // Set by "Y" to the question F5 asks about a changed text: a completed save then
   // opens the load dialog. Cleared whenever the file dialog is left.
   std::int16_t LoadAfterSave = 0;
+  // A held mouse button starts the display once: until it is let go, the key loop takes
+  // it as up (an empty script would otherwise beep and redraw for as long as it is held).
+  bool LeftButtonUsed = false;
+  bool RightButtonUsed = false;
 };
 
 struct Session {

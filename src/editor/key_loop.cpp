@@ -155,9 +155,16 @@ Next EditorKeyLoop(Machine& machine, Session& session) {
     std::int16_t left = 0;
     std::int16_t right = 0;
     MouseButtons(machine, session.startup.MousePresent, left, right);
-    if (left != 0) return StartDisplay(machine, session);
-    if (right != 0) {
-      session.editor.CurrentLine = kFirstTextLine;
+    EditorState& editor = session.editor;
+    if (left == 0) editor.LeftButtonUsed = false;
+    if (right == 0) editor.RightButtonUsed = false;
+    if (left != 0 && !editor.LeftButtonUsed) {
+      editor.LeftButtonUsed = true;
+      return StartDisplay(machine, session);
+    }
+    if (right != 0 && !editor.RightButtonUsed) {
+      editor.RightButtonUsed = true;
+      editor.CurrentLine = kFirstTextLine;
       return StartDisplay(machine, session);
     }
     if (auto next = DispatchKey(machine, session, ReadKeyText(machine))) return *next;

@@ -95,6 +95,29 @@ TEST_F(KeyLoop, AHeldLeftButtonStartsTheDisplayEvenWhileKeysWait) {
   EXPECT_EQ(session.editor.CurrentLine, 30);
 }
 
+TEST_F(KeyLoop, AHeldButtonStartsTheDisplayOnceAndKeysAreReadWhileItIsHeld) {
+  session.startup.MousePresent = 2;
+  for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+    const auto beeps = machine.speaker.beeps();
+    machine.SetMouseButton(button, true);
+    // The script is empty: one beep, however long the button stays down.
+    EXPECT_EQ(EditorKeyLoop(machine, session), Next::DrawEditorScreen);
+    host.Esc();
+    host.Esc();
+    EXPECT_EQ(EditorKeyLoop(machine, session), Next::RefreshEditor);  // the keys are read
+    EXPECT_EQ(machine.speaker.beeps(), beeps + 1);
+    // Let go (seen by the loop) and held again: the display is asked for once more.
+    machine.SetMouseButton(button, false);
+    host.Esc();
+    host.Esc();
+    EXPECT_EQ(EditorKeyLoop(machine, session), Next::RefreshEditor);
+    machine.SetMouseButton(button, true);
+    EXPECT_EQ(EditorKeyLoop(machine, session), Next::DrawEditorScreen);
+    EXPECT_EQ(machine.speaker.beeps(), beeps + 2);
+    machine.SetMouseButton(button, false);
+  }
+}
+
 TEST_F(KeyLoop, TheRightButtonStartsAtTheFirstLineAndLosesToTheLeft) {
   session.startup.MousePresent = 2;
   session.editor.CurrentLine = 30;
