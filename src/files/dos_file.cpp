@@ -1,5 +1,7 @@
 #include "files/dos_file.h"
 
+#include <algorithm>
+
 namespace marquee {
 
 namespace {
@@ -67,20 +69,30 @@ int DosFile::ReadByte(std::uint16_t& error) {
   return b;
 }
 
-bool DosFile::ReadLine(std::string& line, std::size_t keep, std::uint16_t& error) {
+DosFile::LineRead DosFile::ReadLine(std::string& line, std::size_t keep, std::uint16_t& error,
+                                    const std::function<bool()>& go_on) {
   line.clear();
-  int b = ReadByte(error);
-  if (b < 0) return false;
-  while (b >= 0) {
+  if (PeekByte(error) < 0) return LineRead::EndOfFile;
+  for (;;) {
+    if (line.size() >= keep) {
+      // Passing over the rest of a long line, a buffer at a time, asking before each
+      // further read.
+      const char* const from = buffer_.data() + pos_;
+      const char* const to = buffer_.data() + end_;
+      const char* const line_end = std::find_if(from, to, [](char c) { return c == '\r' || c == '\n'; });
+      pos_ += static_cast<std::size_t>(line_end - from);
+      if (pos_ == end_ && !at_end_ && go_on && !go_on()) return LineRead::Stopped;
+    }
+    const int b = ReadByte(error);
+    if (b < 0) break;
     if (b == '\r') {
       if (PeekByte(error) == '\n') ++pos_;
       break;
     }
     if (b == '\n') break;
     if (line.size() < keep) line.push_back(static_cast<char>(b));
-    b = ReadByte(error);
   }
-  return !error;
+  return error ? LineRead::EndOfFile : LineRead::Line;
 }
 
 std::string_view DosFile::ReadChunk(std::uint16_t& error) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,12 @@ class DosFile {
   int PeekByte(std::uint16_t& error);
   // One line up to CR LF, a lone CR or a lone LF (the line end is consumed). Only the
   // first `keep` characters are kept, so a file without line ends costs no memory.
-  // False at the end of the file.
-  bool ReadLine(std::string& line, std::size_t keep, std::uint16_t& error);
+  // While the rest of a longer line is passed over, `go_on` (when given) is asked
+  // before every further read of the file, so that a file of gigabytes without a line
+  // end can be stopped; false stops the reading there.
+  enum class LineRead { Line, EndOfFile, Stopped };
+  LineRead ReadLine(std::string& line, std::size_t keep, std::uint16_t& error,
+                    const std::function<bool()>& go_on = {});
   // The bytes not read yet from the buffer, refilled when empty; empty at the end.
   std::string_view ReadChunk(std::uint16_t& error);
 

@@ -61,14 +61,20 @@ void ShowLoadingLines(Machine& machine, const ChosenName& chosen) {
 // shown on the dialog's screen unless `on_screen` is false.
 std::uint16_t ReadScriptLines(Machine& machine, DosFile& file, TextBuffer& buffer,
                               bool on_screen) {
+  // Esc is looked at only while a line far longer than any kept is passed over (a file
+  // without line ends): it ends the load there, keeping what was read, as it does in a
+  // conversion.
+  const auto go_on = [&machine] { return ReadKeyText(machine) != "\x1b"; };
   std::uint16_t err = 0;
   std::string line;
   int i = kFirstTextLine;
   while (file.PeekByte(err) >= 0) {
-    if (!file.ReadLine(line, LineText::kLength, err)) break;
+    const DosFile::LineRead read =
+        file.ReadLine(line, LineText::kLength, err, on_screen ? std::function<bool()>(go_on) : nullptr);
+    if (read == DosFile::LineRead::EndOfFile) break;
     buffer[i] = line;
     ++i;
-    if (i > kLastTextLine) break;
+    if (read == DosFile::LineRead::Stopped || i > kLastTextLine) break;
     if (on_screen) ShowCounter(machine, i - 10);
   }
   return err;

@@ -25,6 +25,9 @@ constexpr const char* kSettingsFileName = "SETUP.DAT";
 // the accumulator from overflowing on a field of a thousand digits.
 constexpr long kValueCeiling = 100000;
 
+// How much of SETUP.DAT is read at most.
+constexpr std::size_t kMostBytesRead = 4096;
+
 // The seven values in file order.
 std::array<std::int16_t*, 7> Fields(Settings& s) {
   return {&s.JoystickControl, &s.DefaultDelay, &s.RegularMirror, &s.TextColor,
@@ -43,8 +46,7 @@ void ApplyDefaults(Settings& s) {
   s.BackColor = 0;
 }
 
-// Reads the fields of SETUP.DAT one after the other, straight from the stream, so
-// that a huge file costs no memory.
+// Reads the fields of SETUP.DAT one after the other.
 class FieldReader {
  public:
   explicit FieldReader(std::streambuf& in) : in_(in) {}
@@ -159,12 +161,13 @@ bool ReadSettingsFile(const std::filesystem::path& path, Settings& settings) {
   // Something other than a file under that name (a directory, a device) is a failed
   // read like any other; so is a read error half-way.
   if (std::filesystem::is_regular_file(path, ec)) {
-    std::filebuf in;
-    try {
-      ok = in.open(path, std::ios::in | std::ios::binary) && ParseStream(in, settings);
-    } catch (const std::exception&) {
-      ok = false;
-    }
+    std::ifstream in(path, std::ios::binary);
+    // Seven values, however generously spaced, fit in far fewer bytes: the rest of a
+    // huge file is never read, as if the file ended there.
+    std::string head(kMostBytesRead, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    ok = !in.bad() && ParseSettings(head, settings);
   }
   if (!ok) ApplyDefaults(settings);
   return ok;

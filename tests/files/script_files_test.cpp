@@ -252,6 +252,35 @@ TEST_F(LoadTest, AScriptLongerThanTheBufferLoadsItsFirstMaxTextLinesLines) {
   EXPECT_TRUE(session.buffer.IsBlank(kLastTextLine + 1));  // the frame is StartEditor's
 }
 
+TEST_F(LoadTest, ALineLongerThanAnyKeptIsPassedOverAndEscStopsTheLoadThere) {
+  // A megabyte without a line end, then a second line.
+  tree.File("huge.t22", std::string(1 << 20, 'x') + "\r\nsecond\r\n");
+  MapTree();
+  host.idle_polls_allowed = 1 << 20;
+  EXPECT_EQ(Load("HUGE.T22", 1), Next::StartEditor);
+  EXPECT_EQ(Lines(11, 13), std::string(22, 'x') + "|second|");
+  // Esc while the long line is passed over ends the load with what was read.
+  session.buffer[20] = "old text";
+  machine.PressKey(keys::kEsc);
+  EXPECT_EQ(Load("HUGE.T22", 1), Next::StartEditor);
+  EXPECT_EQ(Lines(11, 12), std::string(22, 'x') + "|");
+  EXPECT_TRUE(session.buffer.IsBlank(20));
+  EXPECT_EQ(session.editor.FileName, "HUGE.T22");
+  EXPECT_EQ(machine.dos.OpenFileCount(), 0);
+  EXPECT_TRUE(machine.keyboard.empty());
+}
+
+TEST_F(LoadTest, AProgressLineWiderThanTheScreenStartsAtColumnOne) {
+  // Centring 86 characters would give column -2: the line starts at column 1 instead.
+  const std::string dir(80, 'd');
+  tree.File(dir + "/talk.t22", ScriptLine("x"));
+  MapTree();
+  EXPECT_EQ(Load("D:\\" + dir + "\\talk.t22"), Next::StartEditor);
+  EXPECT_EQ(Screen(5, 1, 10), "From: D:\\d");
+  EXPECT_EQ(Attr(5, 1), 15);
+  EXPECT_EQ(Attr(5, 7), 14);
+}
+
 TEST_F(LoadTest, OtherFilesAreConverted) {
   tree.File("notes.txt", "Hello world\r\n\r\nNext");
   MapTree();

@@ -174,6 +174,23 @@ TEST_F(SettingsFile, FieldRulesAndFallBack) {
   }
 }
 
+TEST_F(SettingsFile, OnlyTheFirstFourKilobytesAreRead) {
+  // Values after that many blanks are not a settings line any more; a huge file (a
+  // gigabyte of NULs) is read no further than that either.
+  Put("SETUP.DAT", std::string(4096, ' ') + "1 2 3 4 5 6 7\r\n");
+  Settings s = Make(9, 9, 9, 9, 9, 5, 6);
+  ReadSettings(s);
+  EXPECT_EQ(s, Make(0, 30, 1, 15, 0, 5, 6));
+  Put("SETUP.DAT", "1 2 3 4 5 6 7\r\n");
+  fs::resize_file("SETUP.DAT", std::uintmax_t{1} << 30);  // sparse: no gigabyte on the disk
+  ReadSettings(s);
+  EXPECT_EQ(s, Make(1, 2, 3, 4, 5, 6, 7));
+  Put("SETUP.DAT", "");
+  fs::resize_file("SETUP.DAT", std::uintmax_t{1} << 30);
+  ReadSettings(s);
+  EXPECT_EQ(s, Make(0, 30, 1, 15, 0, 6, 7));
+}
+
 TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
   Settings s = Make(9, 9, 9, 9, 9, 0, 0);
   ReadSettings(s);
