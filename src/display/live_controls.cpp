@@ -84,7 +84,10 @@ ControlAction ControlFor(std::int16_t key_scan, bool left, bool right) {
 std::int16_t DelayAfter(ControlAction action, std::int16_t delay) {
   switch (action) {
     case ControlAction::Slower:
-      return static_cast<std::int16_t>(std::min<int>(delay + 1, kSlowestDelay));
+      // A delay above the live limit (set on the configuration screen) is already
+      // slower than the limit: slower must not make it faster, so it stays.
+      if (delay >= kSlowestDelay) return delay;
+      return static_cast<std::int16_t>(delay + 1);
     case ControlAction::Faster:
       return static_cast<std::int16_t>(std::max<int>(delay - 1, kFastestDelay));
     case ControlAction::Fastest: return kFastestDelay;

@@ -20,7 +20,7 @@ constexpr std::int16_t kNoWait = 1;
 
 // The help table, in drawing order.
 // Attributes: 11 key names, 13 mouse buttons, 14 headings, 15 descriptions.
-constexpr std::array<TextRecord, 47> kHelpTable = {{
+constexpr std::array<TextRecord, 49> kHelpTable = {{
     {6, 9, 15, " - Up 1 line.   - Down 1 line."},
     {6, 50, 15, " - Moves to first text line."},
     {7, 4, 11, "Alt-J                                 Ctrl-End"},
@@ -52,9 +52,13 @@ constexpr std::array<TextRecord, 47> kHelpTable = {{
     {16, 5, 13, "Right Mouse Button (or F3)"},
     {16, 31, 15, " - Begins ScrollMarquee display at first line."},
     {18, 2, 14, "  When you are displaying ScrollMarquee messages the following keys function:"},
-    {20, 8, 15, " - Speeds up display."},
+    // In the display the Up and Down arrows turn the direction (they do not change the
+    // speed), so they have rows of their own.
+    {20, 6, 15, " - Speeds up display."},
+    {20, 30, 15, " - Reverse."},
     {20, 50, 15, " - Displays at maximum speed."},
-    {21, 8, 15, " - Slows down display."},
+    {21, 6, 15, " - Slows down display."},
+    {21, 30, 15, " - Forward."},
     {21, 50, 15, " - Displays at minimum speed."},
     {22, 3, 11, "Space                                 Backspace"},
     {22, 8, 15, " - Pause display."},
@@ -105,8 +109,8 @@ void DrawHelpScreen(Machine& machine) {
         4, 2, 14);
   DrawSeparator(machine, 5);
   Print(machine, std::string(1, kArrowUp) + std::string(32, ' ') + "Ctrl-Home", 6, 8, 11);
-  Print(machine, std::string("+/") + kArrowRight + "/" + kArrowUp + std::string(38, ' ') + "Home", 20, 3, 11);
-  Print(machine, std::string("-/") + kArrowLeft + "/" + kArrowDown + std::string(39, ' ') + "End", 21, 3, 11);
+  Print(machine, std::string("+/") + kArrowRight + std::string(23, ' ') + kArrowUp + std::string(16, ' ') + "Home", 20, 3, 11);
+  Print(machine, std::string("-/") + kArrowLeft + std::string(23, ' ') + kArrowDown + std::string(17, ' ') + "End", 21, 3, 11);
   DrawTextRecords(machine, kHelpTable, kPage0);
   // The down arrow sits in the middle of the blanks between the two descriptions.
   Print(machine, std::string(1, kArrowDown), 6, 23, 11);

@@ -211,19 +211,19 @@ TEST(ControlFor, TheFirstMatchingRowActs) {
   }
 }
 
-TEST(DelayAfter, SpeedChangesStayWithin0And70) {
+TEST(DelayAfter, SpeedChangesStayWithin0And70AndSlowerNeverSpeedsUp) {
   struct Case {
     ControlAction action;
     std::int16_t before, after;
   };
   const Case cases[] = {
       {ControlAction::Slower, 30, 31},  {ControlAction::Slower, 69, 70},
-      {ControlAction::Slower, 70, 70},  {ControlAction::Slower, 120, 70},  // faster than before
+      {ControlAction::Slower, 70, 70},  {ControlAction::Slower, 120, 120},  // 70 would be faster
       {ControlAction::Faster, 30, 29},  {ControlAction::Faster, 0, 0},
       {ControlAction::Faster, 120, 119}, {ControlAction::Faster, 1, 0},
       {ControlAction::Fastest, 45, 0},  {ControlAction::Slowest, 5, 70},
       {ControlAction::Slowest, 300, 70}, {ControlAction::Reverse, 45, 45},
-      {ControlAction::Slower, 32767, 70}, {ControlAction::Faster, -32768, 0},
+      {ControlAction::Slower, 32767, 32767}, {ControlAction::Slower, -5, -4}, {ControlAction::Faster, -32768, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DelayAfter(c.action, c.before), c.after) << c.before;
@@ -252,7 +252,8 @@ TEST(PollControls, KeysChangeSpeedAndDirection) {
     Continue outcome;
   };
   const Case cases[] = {
-      {kMinus, 120, 1, 70, 1, Continue::Scrolling},
+      {kMinus, 120, 1, 120, 1, Continue::Scrolling},  // slower never makes it faster
+      {kMinus, 69, 1, 70, 1, Continue::Scrolling},
       {kEquals, 120, 1, 119, 1, Continue::Scrolling},
       {{'_', 12}, 30, 1, 31, 1, Continue::Scrolling},  // Shift makes no difference
       {kUp, 30, 1, 30, -1, Continue::Scrolling},
@@ -649,10 +650,10 @@ TEST(StartDisplay, SpeedKeysLeaveTheirDelayForTheEditor) {
   rig.Script(100);
   rig.session.settings.DefaultDelay = 120;
   rig.host.KeyAt(ms(10), kLetterA);
-  rig.host.KeyAt(ms(500), kMinus);
+  rig.host.KeyAt(ms(500), kEquals);
   rig.host.KeyAt(ms(1'000), kEsc);
   EXPECT_EQ(RunDisplay(rig), Next::DrawEditorScreen);
-  EXPECT_EQ(rig.session.settings.DefaultDelay, 70);
+  EXPECT_EQ(rig.session.settings.DefaultDelay, 119);
 }
 
 TEST(StartDisplay, FastScrollKeepsTheOddRowsBackgroundForTheWholeDisplay) {

@@ -33,8 +33,8 @@ TEST_F(HelpScreen, DrawsTheWholeScreenExactly) {
       "╟──────────────────────────────────────────────────────────────────────────────╢",
       "║  When you are displaying ScrollMarquee messages the following keys function: ║",
       "╟──────────────────────────────────────────────────────────────────────────────╢",
-      "║ +/→/↑ - Speeds up display.                 Home - Displays at maximum speed. ║",
-      "║ -/←/↓ - Slows down display.                 End - Displays at minimum speed. ║",
+      "║ +/→ - Speeds up display.  ↑ - Reverse.     Home - Displays at maximum speed. ║",
+      "║ -/← - Slows down display. ↓ - Forward.      End - Displays at minimum speed. ║",
       "║ Space - Pause display.                Backspace - Reverse Scroll Direction.  ║",
       "║ Left Mouse Button - Slows display.   Right Mouse Button - Speeds up display. ║",
       "║ Both Buttons Simultaneously - Pause Display (Keep Holding to Reverse Scroll).║",
@@ -54,7 +54,7 @@ TEST_F(HelpScreen, Attributes) {
                                          {4, 9, 14},    {6, 8, 11},   {6, 10, 15},  {6, 23, 11},
                                          {6, 41, 11},   {7, 4, 11},   {7, 9, 15},   {14, 3, 11},
                                          {15, 6, 13},   {15, 31, 15}, {18, 4, 14},  {20, 3, 11},
-                                         {20, 8, 15},   {22, 39, 11}, {23, 3, 13},  {23, 20, 15},
+                                         {20, 6, 15},   {20, 29, 11}, {20, 30, 15}, {21, 29, 11},   {22, 39, 11}, {23, 3, 13},  {23, 20, 15},
                                          {25, 27, 15},  {25, 30, 14}, {25, 37, 140}, {25, 40, 14},
                                          {25, 49, 15},  {25, 80, 15}}) {
     EXPECT_EQ(AttrAt(c.row, c.col), c.attribute) << c.row << "," << c.col;
