@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path start_dir = std::filesystem::current_path(ec);
   if (!ec) ec = machine->dos.Configure(options->drives, start_dir);
   if (ec) {
-    std::cerr << "marquee: cannot use the directory it was started in (" << ec.message() << ");\n"
-              << "start marquee in a directory that exists and whose path the system can take.\n";
+    std::cerr << "marquee: cannot use the directory it was started in (" << ec.message()
+              << "): start it in a directory that exists\n";
     return 2;
   }
   machine->cmos.SetDisketteTypes(machine->dos.DisketteTypesByte());

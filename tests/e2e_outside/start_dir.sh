@@ -31,6 +31,7 @@ mkdir "$run/files/gone"
 status=$?
 [ "$status" -eq 2 ] || fail "exit status $status, expected 2"
 grep -q "cannot use the directory it was started in" "$run/stderr" || fail "no message"
+[ "$(wc -l < "$run/stderr")" -eq 1 ] || fail "not one line on standard error"
 [ -z "$(ls -A "$run/files")" ] || fail "files were written elsewhere: $(ls -A "$run/files")"
 
 save_settings too_deep
@@ -42,6 +43,7 @@ component=$(printf 'd%.0s' $(seq 200))
 status=$?
 [ "$status" -eq 2 ] || fail "exit status $status, expected 2"
 grep -q "cannot use the directory it was started in" "$run/stderr" || fail "no message"
+[ "$(wc -l < "$run/stderr")" -eq 1 ] || fail "not one line on standard error"
 [ -z "$(find "$run/files" -name SETUP.DAT)" ] || fail "SETUP.DAT was written: $(find "$run/files" -name SETUP.DAT)"
 
 # A start directory that can be named is where SETUP.DAT goes.
