@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -62,7 +63,7 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
   const auto base = std::filesystem::current_path(ec);
   const auto dump_dir = std::filesystem::absolute(options.dump_dir.empty() ? "." : options.dump_dir, ec);
   HeadlessHost host(machine, std::move(script), dump_dir, base, &signals);
-  machine.AttachHost(&host);
+  const AttachedHost attached(machine, host);
   int status = 0;
   try {
     status = RunProgram(machine, session, options.command_tail, std::cout);
@@ -72,7 +73,6 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
   } catch (const EndRequested& end) {
     RescueText(end, machine, session);
   }
-  machine.AttachHost(nullptr);
   return status;
 }
 
@@ -88,16 +88,15 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
     return 2;
   }
   host->WatchEndSignals(&signals);
-  machine.AttachHost(host.get());
+  std::optional<AttachedHost> attached(std::in_place, machine, *host);
   int status = 0;
   try {
     status = RunProgram(machine, session, options.command_tail, std::cout);
   } catch (const EndRequested& end) {
-    machine.AttachHost(nullptr);
+    attached.reset();
     host.reset();  // the window goes before the text is written
     RescueText(end, machine, session);
   }
-  machine.AttachHost(nullptr);
   return status;
 #else
   (void)signals;

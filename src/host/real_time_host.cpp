@@ -106,7 +106,7 @@ void RealTimeHost::CatchUpIfLagging() {
   }
 }
 
-void RealTimeHost::OnPoll(Machine&, bool yield) {
+void RealTimeHost::OnPoll(bool yield) {
   ThrowIfEndRequested(end_signals_);
   if (yield) {
     // The program has nothing to do: rest until input comes or the wait is over, then

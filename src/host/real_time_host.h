@@ -39,7 +39,7 @@ class RealTimeHost : public HostPort {
   // The machine's time now is the origin of its tie to real time.
   RealTimeHost(Machine& machine, Parts parts);
 
-  void OnPoll(Machine& machine, bool yield) override;
+  void OnPoll(bool yield) override;
   void WaitUntil(Nanos deadline) override;
   void PlayBeep() override;
 

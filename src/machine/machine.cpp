@@ -18,7 +18,7 @@ void Machine::AttachHost(HostPort* host) {
 void Machine::BeginPoll() {
   if (activity.count() != activity_at_last_poll_) idle_run_ = 0;
   const bool yield = idle_run_ >= kIdlePollsBeforeYield;
-  if (host_) host_->OnPoll(*this, yield);
+  if (host_) host_->OnPoll(yield);
 }
 
 void Machine::EndPoll(bool found_input) {

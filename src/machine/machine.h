@@ -31,7 +31,7 @@ class Machine;
 // (virtual time).
 class HostPort : public TimeSource, public BeepSink {
  public:
-  virtual void OnPoll(Machine& machine, bool yield) = 0;
+  virtual void OnPoll(bool yield) = 0;
 };
 
 // The program's default machine is chosen by the front-end (host/options.h); a machine
@@ -88,6 +88,19 @@ class Machine {
   std::uint64_t activity_at_last_poll_ = 0;
   int idle_run_ = 0;
   std::uint16_t last_button_status_ = 0;
+};
+
+// A host attached to a machine for as long as this lives: the machine never keeps a host
+// that has gone (declare it after the host).
+class AttachedHost {
+ public:
+  AttachedHost(Machine& machine, HostPort& host) : machine_(machine) { machine.AttachHost(&host); }
+  ~AttachedHost() { machine_.AttachHost(nullptr); }
+  AttachedHost(const AttachedHost&) = delete;
+  AttachedHost& operator=(const AttachedHost&) = delete;
+
+ private:
+  Machine& machine_;
 };
 
 }  // namespace marquee

@@ -1,5 +1,5 @@
-// Shared pieces of the display tests: a front-end with virtual time that feeds input at
-// chosen machine times and records every wait, a test font written to a temporary start
+// Shared pieces of the display tests: the test host (input at chosen machine times,
+// every wait recorded), a test font written to a temporary start
 // directory, and readers of screen rows through the adapter's own pixel access.
 #pragma once
 
@@ -20,71 +20,13 @@
 #include "display/font.h"
 #include "machine/machine.h"
 #include "session.h"
+#include "test_host.h"
 
 namespace marquee::display_test {
 
-struct OutOfTime : std::runtime_error {
-  OutOfTime() : std::runtime_error("the display ran past the test's time limit") {}
-};
-
-struct Stuck : std::runtime_error {
-  Stuck() : std::runtime_error("the display polls on and on while no time passes") {}
-};
-
-// Virtual time: waits pass at once. Events run at the first poll at or after their time.
-class TimedHost : public HostPort {
- public:
-  struct WaitRecord {
-    Nanos deadline;
-    Nanos since_poll;  // from the last poll to the end of this wait
-    int palette15;
-    int palette0;
-  };
-
-  explicit TimedHost(Machine& machine) : machine_(machine) { machine.AttachHost(this); }
-  ~TimedHost() override { machine_.AttachHost(nullptr); }
-
-  void At(Nanos t, std::function<void(Machine&)> action) { events_.emplace(t, std::move(action)); }
-  void KeyAt(Nanos t, Key key) {
-    At(t, [key](Machine& m) { m.PressKey(key); });
-  }
-  void ButtonAt(Nanos t, MouseButton button, bool down) {
-    At(t, [button, down](Machine& m) { m.SetMouseButton(button, down); });
-  }
-
-  void OnPoll(Machine& machine, bool yield) override {
-    ++polls;
-    if (yield) machine.clock.Advance(kMillisecond);
-    while (!events_.empty() && events_.begin()->first <= machine.clock.Now()) {
-      auto action = std::move(events_.begin()->second);
-      events_.erase(events_.begin());
-      action(machine);
-    }
-    if (on_poll) on_poll(machine);
-    const Nanos now = machine.clock.Now();
-    if (now > limit) throw OutOfTime();
-    polls_without_time_ = now == last_poll_time_ ? polls_without_time_ + 1 : 0;
-    if (polls_without_time_ > 100'000) throw Stuck();
-    last_poll_time_ = now;
-  }
-  void WaitUntil(Nanos deadline) override {
-    waits.push_back({deadline, deadline - last_poll_time_, machine_.video.PaletteEntry(15),
-                     machine_.video.PaletteEntry(0)});
-  }
-  void PlayBeep() override { ++beeps; }
-
-  int polls = 0;
-  int beeps = 0;
-  std::vector<WaitRecord> waits;
-  Nanos limit = 600 * kSecond;
-  std::function<void(Machine&)> on_poll;
-
- private:
-  Machine& machine_;
-  Nanos last_poll_time_ = 0;
-  long polls_without_time_ = 0;
-  std::multimap<Nanos, std::function<void(Machine&)>> events_;
-};
+using testing::OutOfTime;
+using testing::Stuck;
+using testing::TestHost;
 
 // A fresh directory, removed again at the end of the test.
 class TempDir {
@@ -144,6 +86,8 @@ inline void WriteTestFont(const std::filesystem::path& dir) {
 struct DisplayRig {
   explicit DisplayRig(AdapterKind adapter = AdapterKind::Vga, bool mouse = true)
       : machine(MachineConfig{adapter, mouse}), host(machine) {
+    host.limit = 600 * kSecond;
+    host.stuck_after_polls = 100'000;
     machine.dos.Configure({{'D', dir.path()}}, dir.path());
     WriteTestFont(dir.path());
     session.startup.StartDir = "D:\\";
@@ -166,7 +110,7 @@ struct DisplayRig {
 
   TempDir dir;
   Machine machine;
-  TimedHost host;
+  TestHost host;
   Session session;
 };
 

@@ -1,5 +1,5 @@
 // A machine and a session for driving the editor's operations and screens directly,
-// and a host that types scripted keys into the machine as the program polls.
+// with the test host typing scripted keys into the machine as the program polls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,49 +15,17 @@
 #include "machine/cp437.h"
 #include "machine/machine.h"
 #include "session.h"
+#include "test_host.h"
 
 namespace marquee::testing {
 
 constexpr int kFirst = kFirstTextLine;
 constexpr int kLast = kLastTextLine;
 
-// Feeds one scripted key whenever the program polls an empty keyboard, and fails the
-// test (by throwing out of the screen) when the screen keeps reading after the script
-// has run out.
-class KeyFeedHost : public HostPort {
- public:
-  void OnPoll(Machine& machine, bool) override {
-    if (!machine.keyboard.empty()) return;
-    if (!keys_.empty()) {
-      machine.PressKey(keys_.front());
-      keys_.pop_front();
-      return;
-    }
-    if (++polls_after_end_ > kPollsAfterEnd) throw std::runtime_error("the screen read past the scripted keys");
-  }
-  void WaitUntil(Nanos) override {}
-  void PlayBeep() override {}
-
-  void Char(char c) { keys_.push_back(Key{static_cast<std::uint8_t>(c), 0}); }
-  void Text(std::string_view text) {
-    for (char c : text) Char(c);
-  }
-  void Extended(std::uint8_t scan) { keys_.push_back(Key{0, scan}); }
-  void Esc() { keys_.push_back(Key{27, 1}); }
-  void Enter() { keys_.push_back(Key{13, 28}); }
-  void Backspace() { keys_.push_back(Key{8, 14}); }
-  bool Done() const { return keys_.empty(); }
-
- private:
-  static constexpr int kPollsAfterEnd = 1000;
-  std::deque<Key> keys_;
-  int polls_after_end_ = 0;
-};
-
 class EditorTest : public ::testing::Test {
  protected:
   EditorTest() : machine(MachineConfig{}) {
-    machine.AttachHost(&host);
+    host.Attach(machine);
     machine.video.SetMode(mode::kColorText);
     session.buffer.WriteFrameLines();
     session.editor.CurrentLine = kFirst;
@@ -91,7 +59,7 @@ class EditorTest : public ::testing::Test {
   std::uint8_t CharAt(int row, int col) const { return Cell(row, col, 0); }
   std::uint8_t AttrAt(int row, int col) const { return Cell(row, col, 1); }
 
-  KeyFeedHost host;
+  TestHost host;
   Machine machine;
   Session session;
 

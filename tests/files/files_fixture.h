@@ -8,7 +8,7 @@
 
 #include "files/temp_tree.h"
 #include "machine/machine.h"
-#include "scripted_host.h"
+#include "test_host.h"
 #include "session.h"
 
 namespace marquee::testing {
@@ -29,7 +29,7 @@ constexpr Key Char(char c) { return Key{static_cast<std::uint8_t>(c), 0}; }
 class FilesTest : public ::testing::Test {
  protected:
   FilesTest() : machine(MachineConfig{}) {
-    machine.AttachHost(&host);
+    host.Attach(machine);
     session.startup.StartDir = "D:\\";
   }
 
@@ -74,7 +74,7 @@ class FilesTest : public ::testing::Test {
   }
 
   TempTree tree;  // outlives the machine, which may still hold files in it
-  ScriptedHost host;
+  TestHost host;
   Machine machine;
   Session session;
 };

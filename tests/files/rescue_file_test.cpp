@@ -81,13 +81,13 @@ TEST_F(RescueTest, EndingDuringAFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   session.buffer[12] = "more";
   machine.dos.FailNext(DosOperation::Write, dos_error::kWriteFault, 1);
   // The disk error report waits a few seconds: the end arrives there.
-  struct EndInWait : testing::ScriptedHost {
+  struct EndInWait : testing::TestHost {
     void WaitUntil(Nanos) override { throw EndRequested(SIGTERM); }
   } ending;
   ending.Keys({testing::keys::Char('Y')});  // overwrite
-  machine.AttachHost(&ending);
+  ending.Attach(machine);
   EXPECT_THROW(SaveScript(machine, session, "KEEP", 1), EndRequested);
-  machine.AttachHost(&host);
+  host.Attach(machine);
   EXPECT_EQ(tree.Read("keep.T22"), "old content");
   EXPECT_EQ(tree.CountEntries(), 1);  // no temporary file beside it
   EXPECT_EQ(machine.dos.OpenFileCount(), 0);

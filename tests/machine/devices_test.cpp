@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "scripted_host.h"
+#include "test_host.h"
 
 namespace marquee {
 namespace {
 
-using testing::ScriptedHost;
+using testing::TestHost;
 
 TEST(Keyboard, HoldsFifteenKeysInOrderAndDropsTheSixteenthWithABeep) {
   Machine m{MachineConfig{}};
@@ -196,8 +196,8 @@ TEST(Clock, LineRatesByAdapterAndMode) {
 
 TEST(Machine, IdlePollsYieldFromTheSixteenthOn) {
   Machine m{MachineConfig{}};
-  ScriptedHost host;
-  m.AttachHost(&host);
+  TestHost host;
+  host.Attach(m);
   for (int i = 0; i < 15; ++i) m.KeyWaiting();
   EXPECT_EQ(host.yields, 0);
   m.KeyWaiting();

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "scripted_host.h"
+#include "test_host.h"
 
 namespace marquee {
 namespace {
 
-using testing::ScriptedHost;
+using testing::TestHost;
 
 TEST(KeyOrMouse, KeyWaitingLeavesThePressCountersUnread) {
   Machine m{MachineConfig{}};
@@ -206,8 +206,8 @@ TEST(ReadKeyText, GivesEmptyOneCharacterOrZeroAndScan) {
 
 TEST(DiscardTypeAhead, ThrowsAwayUpToFifteenKeysWithoutWaiting) {
   Machine m{MachineConfig{}};
-  ScriptedHost host;
-  m.AttachHost(&host);
+  TestHost host;
+  host.Attach(m);
   for (int i = 0; i < 15; ++i) m.PressKey({'a', 30});
   DiscardTypeAhead(m);
   EXPECT_TRUE(m.keyboard.empty());

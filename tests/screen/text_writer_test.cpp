@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scripted_host.h"
+#include "test_host.h"
 
 namespace marquee {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "host/screen_dump.h"
 #include "machine/cp437.h"
-#include "support/scripted_host.h"
+#include "test_host.h"
 
 namespace marquee {
 namespace {
@@ -41,14 +41,14 @@ class StartupTest : public ::testing::Test {
 
   Run Start(Machine& machine, Session& session, std::string_view tail) {
     machine.dos.Configure({{'D', dir_}}, dir_);
-    machine.AttachHost(&hosts_.emplace_back());
+    hosts_.emplace_back().Attach(machine);
     std::ostringstream console;
     const Next next = RunStartup(machine, session, tail, console);
     return {next, console.str()};
   }
 
   // One host per machine; a list keeps each where its machine points.
-  std::list<testing::ScriptedHost> hosts_;
+  std::list<testing::TestHost> hosts_;
 
  private:
   fs::path saved_cwd_;
@@ -236,7 +236,7 @@ TEST_F(StartupTest, StartDirectoryBelowTheDriveRootGetsItsBackslash) {
   Session session;
   const fs::path base = fs::current_path();
   machine.dos.Configure({{'D', base}}, base / "talks");
-  machine.AttachHost(&hosts_.emplace_back());
+  hosts_.emplace_back().Attach(machine);
   std::ostringstream console;
   ASSERT_EQ(RunStartup(machine, session, "", console), Next::StartEditor);
   EXPECT_EQ(session.startup.StartDir, "D:\\TALKS\\");

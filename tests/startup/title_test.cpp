@@ -6,7 +6,7 @@
 
 #include "session.h"
 #include "startup/title_picture.h"
-#include "support/scripted_host.h"
+#include "test_host.h"
 
 namespace marquee {
 namespace {
@@ -40,8 +40,8 @@ Nanos WaitRound(const Machine& m) { return m.clock.LinesToNanos(25 * (40 + 1)); 
 TEST(ShowTitle, EgaClassDrawsSixteenColoursAndWritesTheVersionInWhite) {
   for (std::int16_t video_class : {kVideoClassVga, kVideoClassEga}) {
     Machine m(MachineConfig{AdapterKind::Vga, true});
-    testing::ScriptedHost host;
-    m.AttachHost(&host);
+    testing::TestHost host;
+    host.Attach(m);
     Seen seen;
     host.Then([&](Machine& machine) { seen = Look(machine, 14); });
     ShowTitle(m, video_class);
@@ -55,8 +55,8 @@ TEST(ShowTitle, EgaClassDrawsSixteenColoursAndWritesTheVersionInWhite) {
 
 TEST(ShowTitle, CgaClassDrawsInTwoColours) {
   Machine m(MachineConfig{AdapterKind::Cga, true});
-  testing::ScriptedHost host;
-  m.AttachHost(&host);
+  testing::TestHost host;
+  host.Attach(m);
   Seen seen;
   host.Then([&](Machine& machine) { seen = Look(machine, 8); });
   ShowTitle(m, kVideoClassCga);
@@ -71,9 +71,9 @@ TEST(ShowTitle, WithoutAKeyTheWaitIsTwoHundredDelays) {
   Machine m(MachineConfig{AdapterKind::Vga, true});
   const Nanos before = m.clock.Now();
   Nanos round = 0;
-  testing::ScriptedHost host;
+  testing::TestHost host;
   host.Then([&](Machine& machine) { round = WaitRound(machine); });
-  m.AttachHost(&host);
+  host.Attach(m);
   ShowTitle(m, kVideoClassVga);
   EXPECT_NEAR(static_cast<double>(m.clock.Now() - before), 200.0 * static_cast<double>(round),
               200.0);
@@ -81,12 +81,12 @@ TEST(ShowTitle, WithoutAKeyTheWaitIsTwoHundredDelays) {
 
 TEST(ShowTitle, AKeyEndsTheWaitAtTheEndOfTheCurrentDelayAndIsThrownAway) {
   Machine m(MachineConfig{AdapterKind::Ega, true});
-  testing::ScriptedHost host;
+  testing::TestHost host;
   Nanos round = 0;
   host.Then([&](Machine& machine) { round = WaitRound(machine); });
   for (int i = 0; i < 3; ++i) host.Then([](Machine&) {});
   host.Keys({Key{'x', 45}});  // fed at the fifth look
-  m.AttachHost(&host);
+  host.Attach(m);
   const Nanos before = m.clock.Now();
   ShowTitle(m, kVideoClassEga);
   EXPECT_NEAR(static_cast<double>(m.clock.Now() - before), 5.0 * static_cast<double>(round), 10.0);

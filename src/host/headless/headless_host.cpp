@@ -21,27 +21,27 @@ void HeadlessHost::Fail(const ScriptCommand& command, const std::string& what) c
   throw RunEnded(kScriptCheckFailed, script_.file + ":" + std::to_string(command.line) + ": " + what);
 }
 
-void HeadlessHost::OnPoll(Machine& machine, bool yield) {
+void HeadlessHost::OnPoll(bool yield) {
   ThrowIfEndRequested(signals_);
-  if (yield) machine.clock.Advance(kMillisecond);
-  const Nanos now = machine.clock.Now();
+  if (yield) machine_.clock.Advance(kMillisecond);
+  const Nanos now = machine_.clock.Now();
   if (now == last_poll_time_) {
     // A busy loop that polls without ever waiting: let a millisecond pass now and then
     // so that virtual time cannot stand still.
     if (++polls_without_time_ > 100000) {
-      machine.clock.Advance(kMillisecond);
+      machine_.clock.Advance(kMillisecond);
       polls_without_time_ = 0;
     }
   } else {
     polls_without_time_ = 0;
   }
-  last_poll_time_ = machine.clock.Now();
+  last_poll_time_ = machine_.clock.Now();
 
-  if (!machine.keyboard.empty()) return;
+  if (!machine_.keyboard.empty()) return;
   if (!ReachNextAction()) throw RunEnded(0, "");
-  if (machine.clock.Now() < NextDue()) return;
-  CarryOut(machine, script_.commands[next_]);
-  last_command_ = machine.clock.Now();
+  if (machine_.clock.Now() < NextDue()) return;
+  CarryOut(machine_, script_.commands[next_]);
+  last_command_ = machine_.clock.Now();
   extra_ = 0;
 }
 

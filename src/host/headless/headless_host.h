@@ -37,7 +37,7 @@ class HeadlessHost : public HostPort {
   HeadlessHost(Machine& machine, Script script, std::filesystem::path dump_dir,
                std::filesystem::path base_dir, const EndSignals* signals = nullptr);
 
-  void OnPoll(Machine& machine, bool yield) override;
+  void OnPoll(bool yield) override;
   void WaitUntil(Nanos deadline) override;
 
   static constexpr Nanos kLongWait = kSecond;

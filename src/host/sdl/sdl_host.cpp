@@ -238,7 +238,7 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-void SdlHost::OnPoll(Machine& machine, bool yield) { impl_->host().OnPoll(machine, yield); }
+void SdlHost::OnPoll(bool yield) { impl_->host().OnPoll(yield); }
 void SdlHost::WaitUntil(Nanos deadline) { impl_->host().WaitUntil(deadline); }
 void SdlHost::PlayBeep() { impl_->host().PlayBeep(); }
 void SdlHost::WatchEndSignals(const EndSignals* signals) { impl_->host().WatchEndSignals(signals); }

@@ -37,7 +37,7 @@ class SdlHost : public HostPort {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  void OnPoll(Machine& machine, bool yield) override;
+  void OnPoll(bool yield) override;
   void WaitUntil(Nanos deadline) override;
   void PlayBeep() override;
 
