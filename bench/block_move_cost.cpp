@@ -15,7 +15,7 @@ void BM_BlockMoveGraphicsUpward(benchmark::State& state) {
   machine.video.SetMode(mode::kEga16Color);
   const std::uint16_t count = 7880;
   for (auto _ : state) {
-    BlockMove(machine, 0xA000, 0x0050, 0xA000, 0x0028, count, 0);
+    BlockMove(machine, 0xA000, 0x0050, 0xA000, 0x0028, count, MoveDirection::Upward);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * count);
@@ -27,7 +27,7 @@ void BM_BlockMoveGraphicsDownward(benchmark::State& state) {
   machine.video.SetMode(mode::kEga16Color);
   const std::uint16_t count = 7880;
   for (auto _ : state) {
-    BlockMove(machine, 0xA000, 7878, 0xA000, 7918, count, 1);
+    BlockMove(machine, 0xA000, 7878, 0xA000, 7918, count, MoveDirection::Downward);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * count);
@@ -40,9 +40,9 @@ void BM_BlockMoveCgaBankThroughScratch(benchmark::State& state) {
   const auto scratch = machine.memory.Allocate(9001 * 2);
   const std::uint16_t count = 7872;
   for (auto _ : state) {
-    BlockMove(machine, 0xB800, 0x00A0, scratch, 0, count, 0);
-    BlockMove(machine, 0xB800, 0x2050, 0xB800, 0x0050, count, 0);
-    BlockMove(machine, scratch, 0, 0xB800, 0x2050, count, 0);
+    BlockMove(machine, 0xB800, 0x00A0, scratch, 0, count, MoveDirection::Upward);
+    BlockMove(machine, 0xB800, 0x2050, 0xB800, 0x0050, count, MoveDirection::Upward);
+    BlockMove(machine, scratch, 0, 0xB800, 0x2050, count, MoveDirection::Upward);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * count * 3);

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
       std::printf("| %s | %d | the display did not start |\n", c.screen, c.delay);
       continue;
     }
-    const int rows_per_step = RowStep(d.session);
+    const int rows_per_step = RowStep(d.session.settings.DefaultDelay, d.session.startup.FastScroll == 1);
     d.machine.clock.CatchUp(host.Now());
     for (int i = 0; i < 5; ++i) d.Step();  // settle
 

@@ -36,11 +36,11 @@ using bench::Percentile;
 void Step(Machine& machine, std::int16_t delay, int n) {
   for (int x = 0; x < 320; x += 8) machine.video.SetPixel(x, 198, (n + x / 8) % 16);
   const std::uint16_t count = 197 * 40;
-  BlockMove(machine, Memory::kGraphicsSegment, 2 * 40, Memory::kGraphicsSegment, 1 * 40, count, 0);
+  BlockMove(machine, Memory::kGraphicsSegment, 2 * 40, Memory::kGraphicsSegment, 1 * 40, count, MoveDirection::Upward);
   RetraceDelay(machine, delay);
   std::int16_t ascii = 0, scan = 0, left = 0, right = 0;
-  KeyOrMouse(machine, 1, ascii, scan, left, right);
-  MouseButtons(machine, 1, left, right);
+  KeyOrMouse(machine, true, ascii, scan, left, right);
+  MouseButtons(machine, true);
 }
 
 }  // namespace

@@ -24,10 +24,8 @@ struct Buttons {
 
 // Without a mouse both buttons read as up and the driver is not asked.
 Buttons ReadButtons(Machine& machine, const Session& session) {
-  std::int16_t left = 0;
-  std::int16_t right = 0;
-  MouseButtons(machine, session.startup.MousePresent, left, right);
-  return {left != 0, right != 0};
+  const HeldButtons held = MouseButtons(machine, session.startup.MousePresent != 0);
+  return {held.left, held.right};
 }
 
 // The scan code of a key read as text: its second character; a character key has none.
@@ -101,7 +99,7 @@ Continue PollControls(Machine& machine, Session& session, ScrollState& state) {
   std::int16_t key_scan = 0;
   std::int16_t left_presses = 0;
   std::int16_t right_presses = 0;
-  KeyOrMouse(machine, 0, ascii, key_scan, left_presses, right_presses);
+  KeyOrMouse(machine, false, ascii, key_scan, left_presses, right_presses);
   switch (ReadPad(machine, session)) {
     case PadAction::Leave: return Continue::Leave;
     case PadAction::Reverse: ToggleDirection(state); break;
@@ -162,7 +160,7 @@ Continue KeyPause(Machine& machine, Session& session) {
   std::int16_t left_presses = 0;
   std::int16_t right_presses = 0;
   do {
-    KeyOrMouse(machine, session.startup.MousePresent, ascii, key_scan, left_presses,
+    KeyOrMouse(machine, session.startup.MousePresent != 0, ascii, key_scan, left_presses,
                right_presses);
     // Any button of a controller goes on, as any key does; its leave button leaves.
     const PadAction pad = ReadPad(machine, session);

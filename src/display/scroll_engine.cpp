@@ -22,7 +22,7 @@ void Move(Machine& machine, std::uint16_t src_segment, std::uint16_t src_offset,
           std::uint16_t dst_segment, std::uint16_t dst_offset, std::uint16_t count,
           bool backwards) {
   BlockMove(machine, src_segment, src_offset, dst_segment, dst_offset, count,
-            backwards ? std::int16_t{1} : std::int16_t{0});
+            backwards ? MoveDirection::Downward : MoveDirection::Upward);
 }
 
 bool Fast(const Session& session) { return session.startup.FastScroll == 1; }
@@ -126,12 +126,12 @@ bool AdvanceLine(Machine& machine, Session& session, ScrollState& state) {
   return false;
 }
 
-int RowStep(const Session& session) {
-  return (session.settings.DefaultDelay >= 10 && !Fast(session)) ? 1 : 2;
+int RowStep(std::int16_t default_delay, bool fast_scroll) {
+  return (default_delay >= 10 && !fast_scroll) ? 1 : 2;
 }
 
 bool DrawAndMove(Machine& machine, Session& session, ScrollState& state) {
-  const int step = RowStep(session);
+  const int step = RowStep(session.settings.DefaultDelay, Fast(session));
   state.GlyphRow = static_cast<std::int16_t>(state.GlyphRow + state.ScrollDirection * step);
   if (state.GlyphRow > kLastGlyphRow || state.GlyphRow < 0) return false;
 

@@ -63,8 +63,8 @@ void InitialFill(Machine& machine, Session& session, ScrollState& state);
 // RetraceDelay 500) when that line is past either end of the text.
 bool AdvanceLine(Machine& machine, Session& session, ScrollState& state);
 
-// 1 when DefaultDelay >= 10 and FastScroll is 0, else 2.
-int RowStep(const Session& session);
+// Rows a step moves: 1 when DefaultDelay >= 10 without FastScroll, else 2.
+int RowStep(std::int16_t default_delay, bool fast_scroll);
 
 // Steps 1 to 5 of a scroll step: advance GlyphRow, draw the incoming row, move the
 // screen and wait. Returns false when the row step carried GlyphRow out of 0..32 (a

@@ -42,7 +42,7 @@ int RowsLeft(const Session& session, const ScrollState& state) {
 }
 
 void ReportStep(Machine& machine, const Session& session, const ScrollState& state) {
-  machine.prompter.StepDone(machine.clock.Now(), RowStep(session), session.settings.DefaultDelay,
+  machine.prompter.StepDone(machine.clock.Now(), RowStep(session.settings.DefaultDelay, session.startup.FastScroll == 1), session.settings.DefaultDelay,
                             RowsLeft(session, state));
 }
 

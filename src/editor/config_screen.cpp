@@ -19,7 +19,7 @@ namespace marquee {
 namespace {
 
 constexpr std::int16_t kPage0 = 0;
-constexpr std::int16_t kNoWait = 1;
+constexpr bool kNoWait = true;
 constexpr int kDelayStep = 5;
 constexpr int kDelayMax = 500;
 
@@ -86,8 +86,7 @@ void DrawValues(Machine& machine, const Settings& settings) {
     const TextRecord& r = kValueLabels[i];
     Print(machine, r.text, r.row, r.column, r.attribute);
   }
-  std::int16_t sample = 0;
-  MakeAttr(settings.TextColor, settings.BackColor, sample);
+  const std::int16_t sample = MakeAttr(settings.TextColor, settings.BackColor);
   Print(machine, "TEST", 7, 46, sample);
   for (std::size_t i = 4; i < 8; ++i) {
     const TextRecord& r = kValueLabels[i];

@@ -17,7 +17,7 @@ namespace marquee {
 namespace {
 
 constexpr std::int16_t kHiddenPage = 1;
-constexpr std::int16_t kNoWait = 1;
+constexpr bool kNoWait = true;
 constexpr std::int16_t kWindowText = 15;
 constexpr std::int16_t kField = 30;       // yellow on blue
 constexpr std::int16_t kCurrentLine = 31;  // white on blue

@@ -16,7 +16,7 @@ namespace marquee {
 namespace {
 
 constexpr std::int16_t kPage0 = 0;
-constexpr std::int16_t kNoWait = 1;
+constexpr bool kNoWait = true;
 
 // The help table, in drawing order.
 // Attributes: 11 key names, 13 mouse buttons, 14 headings, 15 descriptions.

@@ -1,5 +1,6 @@
 #include "editor/key_loop.h"
 
+#include <algorithm>
 #include <array>
 
 #include "display/display_control.h"
@@ -34,20 +35,21 @@ enum class Action {
 struct ExtendedKey {
   std::uint8_t scan;
   Action action;
+  // Keys that act at once. Before any other key acts, pending keystrokes are thrown
+  // away, so that a held cursor key stops when it is let go.
+  bool at_once = false;
 };
 
-// Matched in this order. The first kImmediateKeys act at once; before the others are
-// matched, pending keystrokes are thrown away, so that a held cursor key stops when
-// it is let go.
+// Matched in this order.
 constexpr auto kExtendedKeys = std::to_array<ExtendedKey>({
-    {scan::kAltF, Action::Search},
-    {scan::kF1, Action::Help},
-    {scan::kAltJ, Action::Justify},
-    {scan::kF2, Action::DisplayAtCurrent},
-    {scan::kF3, Action::DisplayAtFirst},
-    {scan::kF5, Action::Load},
-    {scan::kF10, Action::Save},
-    {scan::kAltC, Action::Configure},
+    {scan::kAltF, Action::Search, true},
+    {scan::kF1, Action::Help, true},
+    {scan::kAltJ, Action::Justify, true},
+    {scan::kF2, Action::DisplayAtCurrent, true},
+    {scan::kF3, Action::DisplayAtFirst, true},
+    {scan::kF5, Action::Load, true},
+    {scan::kF10, Action::Save, true},
+    {scan::kAltC, Action::Configure, true},
     {scan::kAltD, Action::EraseLine},
     {scan::kAltI, Action::InsertLine},
     {scan::kCtrlHome, Action::Move},
@@ -64,7 +66,6 @@ constexpr auto kExtendedKeys = std::to_array<ExtendedKey>({
     {scan::kIns, Action::ToggleTypeover},
 });
 static_assert(kExtendedKeys.size() == 22);
-constexpr std::size_t kImmediateKeys = 8;
 
 // Enter hands on Alt+I, Backspace and Del hand on Alt+D; none of those hands on again,
 // so a chain longer than this is a fault and ends in a redraw.
@@ -121,18 +122,12 @@ std::optional<Next> Act(Machine& machine, Session& session, const ExtendedKey& k
 std::optional<Next> DispatchExtendedKey(Machine& machine, Session& session, std::uint8_t scan_code,
                                         bool from_enter, int depth) {
   if (depth > kMaxHandOns) return Next::RefreshEditor;
-  for (std::size_t i = 0; i < kImmediateKeys; ++i) {
-    if (kExtendedKeys[i].scan == scan_code) {
-      return Act(machine, session, kExtendedKeys[i], from_enter, depth);
-    }
-  }
+  const auto key = std::find_if(kExtendedKeys.begin(), kExtendedKeys.end(),
+                                [scan_code](const ExtendedKey& k) { return k.scan == scan_code; });
+  if (key != kExtendedKeys.end() && key->at_once) return Act(machine, session, *key, from_enter, depth);
   DiscardTypeAhead(machine);
-  for (std::size_t i = kImmediateKeys; i < kExtendedKeys.size(); ++i) {
-    if (kExtendedKeys[i].scan == scan_code) {
-      return Act(machine, session, kExtendedKeys[i], from_enter, depth);
-    }
-  }
-  return std::nullopt;
+  if (key == kExtendedKeys.end()) return std::nullopt;
+  return Act(machine, session, *key, from_enter, depth);
 }
 
 std::optional<Next> DispatchKey(Machine& machine, Session& session, std::string_view key) {
@@ -152,17 +147,15 @@ std::optional<Next> DispatchKey(Machine& machine, Session& session, std::string_
 
 Next EditorKeyLoop(Machine& machine, Session& session) {
   for (;;) {
-    std::int16_t left = 0;
-    std::int16_t right = 0;
-    MouseButtons(machine, session.startup.MousePresent, left, right);
+    const HeldButtons held = MouseButtons(machine, session.startup.MousePresent != 0);
     EditorState& editor = session.editor;
-    if (left == 0) editor.LeftButtonUsed = false;
-    if (right == 0) editor.RightButtonUsed = false;
-    if (left != 0 && !editor.LeftButtonUsed) {
+    if (!held.left) editor.LeftButtonUsed = false;
+    if (!held.right) editor.RightButtonUsed = false;
+    if (held.left && !editor.LeftButtonUsed) {
       editor.LeftButtonUsed = true;
       return StartDisplay(machine, session);
     }
-    if (right != 0 && !editor.RightButtonUsed) {
+    if (held.right && !editor.RightButtonUsed) {
       editor.RightButtonUsed = true;
       editor.CurrentLine = kFirstTextLine;
       return StartDisplay(machine, session);

@@ -12,7 +12,7 @@ namespace marquee {
 namespace {
 
 constexpr std::int16_t kVisiblePage = 0;
-constexpr std::int16_t kNoWait = 1;
+constexpr bool kNoWait = true;
 constexpr std::int16_t kShadow = 7;
 constexpr std::int16_t kBoxFrame = 12;
 constexpr std::int16_t kQuestion = 15;

@@ -22,7 +22,7 @@ constexpr std::size_t kMaxSearchText = 22;
 constexpr int kLineLength = static_cast<int>(LineText::kLength);
 
 constexpr std::int16_t kPage0 = 0;
-constexpr std::int16_t kNoWait = 1;
+constexpr bool kNoWait = true;
 constexpr std::int16_t kTextRow = 7;
 constexpr std::int16_t kTextColumn = 24;
 constexpr std::int16_t kTextAttr = 11;

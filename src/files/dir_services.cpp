@@ -68,38 +68,33 @@ std::string CopyPathZ(std::string_view text) {
   return std::string(text.substr(0, text.find('\0')));
 }
 
-void ReadFloppyTypes(Machine& machine, std::int16_t& drive_a, std::int16_t& drive_b) {
+FloppyTypes ReadFloppyTypes(Machine& machine) {
   const std::uint8_t types = machine.cmos.ReadRegister(Cmos::kDisketteTypes);
-  drive_a = static_cast<std::int16_t>(types >> 4);
-  drive_b = static_cast<std::int16_t>(types & 0x07);
+  return {static_cast<std::int16_t>(types >> 4), static_cast<std::int16_t>(types & 0x07)};
 }
 
-void ChangeDirectory(Machine& machine, std::string_view path, std::int16_t& error) {
-  if (path.empty()) {
-    error = dos_error::kFileNotFound;
-    return;
-  }
+std::int16_t ChangeDirectory(Machine& machine, std::string_view path) {
+  if (path.empty()) return dos_error::kFileNotFound;
   CriticalErrorTrap trap(machine.dos);
   const std::string copy = CopyPathZ(path);
-  error = static_cast<std::int16_t>(trap.Check(machine.dos.ChangeDirectory(copy)));
+  return static_cast<std::int16_t>(trap.Check(machine.dos.ChangeDirectory(copy)));
 }
 
-void CountEntries(Machine& machine, std::string_view pattern, std::int16_t attribute,
-                  std::int16_t& count, std::int16_t& error) {
+EntryCount CountEntries(Machine& machine, std::string_view pattern, std::int16_t attribute) {
   std::int16_t n = 0;
-  error = Search(machine, pattern, attribute, [&n](const FindData&) {
+  const std::int16_t error = Search(machine, pattern, attribute, [&n](const FindData&) {
     ++n;
     return n < kMaxCount;
   });
-  count = error == 0 ? n : std::int16_t{0};
+  return {error == 0 ? n : std::int16_t{0}, error};
 }
 
-void ReadEntryNames(Machine& machine, std::string_view pattern, std::int16_t attribute,
-                    std::span<std::string> slots, std::int16_t& error) {
+std::int16_t ReadEntryNames(Machine& machine, std::string_view pattern, std::int16_t attribute,
+                            std::span<std::string> slots) {
   std::size_t next = 0;
   // With no room the search still runs, so that its errors (an empty search pattern,
   // a missing directory) come back as they do from CountEntries.
-  error = Search(machine, pattern, attribute, [&](const FindData& found) {
+  return Search(machine, pattern, attribute, [&](const FindData& found) {
     if (next >= slots.size()) return false;
     std::string slot = found.name;
     if (slot.size() < kSlotWidth) slot.resize(kSlotWidth, ' ');
@@ -108,20 +103,15 @@ void ReadEntryNames(Machine& machine, std::string_view pattern, std::int16_t att
   });
 }
 
-void CheckDrive(Machine& machine, std::string_view drive, std::int16_t& result) {
+std::int16_t CheckDrive(Machine& machine, std::string_view drive) {
   CriticalErrorTrap trap(machine.dos);
   const int number = drive.empty() ? 0 : (static_cast<unsigned char>(drive[0]) & 0x1F);
   std::string directory;  // received and discarded
   const std::uint16_t err = trap.Check(machine.dos.GetCurrentDirectory(number, directory));
-  if (err == 0) {
-    result = 0;
-  } else if ((err & 0xFF) == dos_error::kInvalidDrive) {
-    result = 3;
-  } else if ((err & 0xFF) == dos_error::kNotReady || (err & 0xFF) == 92) {
-    result = 2;
-  } else {
-    result = 1;
-  }
+  if (err == 0) return 0;
+  if ((err & 0xFF) == dos_error::kInvalidDrive) return 3;
+  if ((err & 0xFF) == dos_error::kNotReady || (err & 0xFF) == 92) return 2;
+  return 1;
 }
 
 }  // namespace marquee

@@ -1,8 +1,8 @@
 // Directory and drive services for the file dialog and the file formats: which floppy
 // drives the machine has, which other drives answer, how many entries of a kind a
 // directory holds and what they are called, and changing the current directory. None
-// of them shows anything; every failure comes back as a code in an output argument
-// (0, a DOS error code, or 19 + a critical-error code), never as a prompt.
+// of them shows anything; every failure comes back as a code (0, a DOS error code, or
+// 19 + a critical-error code), never as a prompt.
 #pragma once
 
 #include <cstdint>
@@ -30,25 +30,34 @@ constexpr std::size_t kSlotWidth = 12;
 std::string CopyPathZ(std::string_view text);
 
 // CMOS register 0x10: drive A's type in bits 7-4, drive B's in bits 2-0 (0 = none).
-void ReadFloppyTypes(Machine& machine, std::int16_t& drive_a, std::int16_t& drive_b);
+struct FloppyTypes {
+  std::int16_t drive_a = 0;
+  std::int16_t drive_b = 0;
+};
+FloppyTypes ReadFloppyTypes(Machine& machine);
 
-// Changes the current directory of the drive the path names; an empty path gives 2.
-void ChangeDirectory(Machine& machine, std::string_view path, std::int16_t& error);
+// Changes the current directory of the drive the path names, giving the error code; an
+// empty path gives 2.
+std::int16_t ChangeDirectory(Machine& machine, std::string_view path);
 
 // Entries matching `pattern` with `attribute`: a negative attribute searches with its
 // negation and counts only entries whose attribute AND 0x1F equals it; 0 counts the
 // normal files. On any error the count is 0; "no more files" is not an error.
-void CountEntries(Machine& machine, std::string_view pattern, std::int16_t attribute,
-                  std::int16_t& count, std::int16_t& error);
+struct EntryCount {
+  std::int16_t count = 0;
+  std::int16_t error = 0;
+};
+EntryCount CountEntries(Machine& machine, std::string_view pattern, std::int16_t attribute);
 
 // The same search, writing one slot per accepted entry into `slots` in directory order,
-// never more than slots.size(). Slots written before a failure stay written.
-void ReadEntryNames(Machine& machine, std::string_view pattern, std::int16_t attribute,
-                    std::span<std::string> slots, std::int16_t& error);
+// never more than slots.size(), giving the error code. Slots written before a failure
+// stay written.
+std::int16_t ReadEntryNames(Machine& machine, std::string_view pattern, std::int16_t attribute,
+                            std::span<std::string> slots);
 
 // Whether a drive answers, by asking for its current directory: 0 it does, 3 no such
 // drive, 2 not ready, 1 any other failure. The drive is the first character's code AND
 // 0x1F ("C", "c" and "C:" are drive 3; "" is the current drive).
-void CheckDrive(Machine& machine, std::string_view drive, std::int16_t& result);
+std::int16_t CheckDrive(Machine& machine, std::string_view drive);
 
 }  // namespace marquee

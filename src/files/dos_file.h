@@ -26,7 +26,6 @@ class DosFile {
   // Puts a created file in its target's place and closes it.
   std::uint16_t Commit();
   void Close();
-  bool is_open() const { return open_; }
 
   // The next byte (0..255), or -1 at the end of the file; `error` is set on failure.
   int ReadByte(std::uint16_t& error);

@@ -41,8 +41,7 @@ std::string LowerAscii(std::string s) {
 std::vector<std::string> ReadNames(Machine& machine, std::string_view pattern,
                                    std::int16_t attribute, std::int16_t count) {
   std::vector<std::string> names(static_cast<std::size_t>(std::max<std::int16_t>(count, 0)));
-  std::int16_t error = 0;
-  ReadEntryNames(machine, pattern, attribute, names, error);
+  ReadEntryNames(machine, pattern, attribute, names);  // a failure leaves slots empty
   std::erase_if(names, [](const std::string& s) { return s.empty(); });
   return names;
 }
@@ -188,22 +187,20 @@ bool BuildEntryList(Machine& machine, Session& session, std::int16_t dialog_mode
     browse = machine.dos.CurrentDriveAndDirectory();
   }
   if (machine.dos.SelectDrive(browse[0] - 'A')) return false;
-  std::int16_t ignored = 0;
-  ChangeDirectory(machine, DirectoryArgument(browse), ignored);
+  ChangeDirectory(machine, DirectoryArgument(browse));  // a failure leaves the list empty
 
   const bool save = dialog_mode == kDialogSave;
   const char* const file_spec = save ? "*.T22" : "*.*";
-  std::int16_t d = 0, f = 0, error = 0;
-  CountEntries(machine, "*.*", kPlainSubdirectories, d, error);
-  CountEntries(machine, file_spec, kNormalFiles, f, error);
+  const std::int16_t d = CountEntries(machine, "*.*", kPlainSubdirectories).count;
+  const std::int16_t f = CountEntries(machine, file_spec, kNormalFiles).count;
 
   std::vector<std::string> dirs = ReadNames(machine, "*.*", kPlainSubdirectories, d);
-  SORTST(dirs, 1);
+  SORTST(dirs, true);
   std::vector<std::string> files;
   if (f > 0) {
     files = ReadNames(machine, file_spec, kNormalFiles, f);
     for (auto& name : files) name = LowerAscii(std::move(name));
-    SORTST(files, 1);
+    SORTST(files, true);
   }
 
   list = EntryList{};
@@ -216,9 +213,7 @@ bool BuildEntryList(Machine& machine, Session& session, std::int16_t dialog_mode
   if (floppies.a) add_drive('A');
   if (floppies.b) add_drive('B');
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
-    std::int16_t result = 0;
-    CheckDrive(machine, std::string{letter, ':'}, result);
-    if (result == 0) add_drive(letter);
+    if (CheckDrive(machine, std::string{letter, ':'}) == 0) add_drive(letter);
   }
   return true;
 }
@@ -228,9 +223,8 @@ Next OpenFileDialog(Machine& machine, Session& session, std::int16_t dialog_mode
   HideTextCursor(machine);
   machine.video.ClearScreen();
   DrawFileDialogScreen(machine, dialog_mode);
-  std::int16_t drive_a = 0, drive_b = 0;
-  ReadFloppyTypes(machine, drive_a, drive_b);
-  const FloppyDrives floppies{drive_a != 0, drive_b != 0};
+  const FloppyTypes types = ReadFloppyTypes(machine);
+  const FloppyDrives floppies{types.drive_a != 0, types.drive_b != 0};
   for (;;) {
     if (!BuildEntryList(machine, session, dialog_mode, floppies, d.list)) {
       return DiskErrorReport(machine, session, nullptr);

@@ -19,8 +19,7 @@ void ReturnToStartDirectory(Machine& machine, const Session& session) {
   if (start.size() >= 2 && start[1] == ':') {
     machine.dos.SelectDrive(dos_names::UpperAscii(start[0]) - 'A');
   }
-  std::int16_t ignored = 0;
-  ChangeDirectory(machine, DirectoryArgument(start), ignored);
+  ChangeDirectory(machine, DirectoryArgument(start));  // as far as it still goes
 }
 
 Next LeaveFileDialog(Machine& machine, Session& session) {

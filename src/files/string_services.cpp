@@ -8,19 +8,16 @@
 
 namespace marquee {
 
-void RINSTR(std::string_view text, std::string_view pattern, std::int16_t& position) {
+std::int16_t RINSTR(std::string_view text, std::string_view pattern) {
   std::string reversed_text(text);
   std::string reversed_pattern(pattern);
   ReverseString(reversed_text);
   ReverseString(reversed_pattern);
   const auto found = reversed_text.find(reversed_pattern);
-  if (found == std::string::npos) {
-    position = 0;
-    return;
-  }
+  if (found == std::string::npos) return 0;
   const auto k = static_cast<long>(found) + 1;
-  position = static_cast<std::int16_t>(static_cast<long>(text.size()) -
-                                       static_cast<long>(pattern.size()) - k + 2);
+  return static_cast<std::int16_t>(static_cast<long>(text.size()) -
+                                   static_cast<long>(pattern.size()) - k + 2);
 }
 
 namespace {
@@ -37,10 +34,10 @@ bool LessIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void SORTST(std::span<std::string> elements, std::int16_t case_flag) {
+void SORTST(std::span<std::string> elements, bool case_sensitive) {
   const long n = static_cast<long>(elements.size());
   if (n < 2) return;
-  const bool by_code = case_flag != 0;
+  const bool by_code = case_sensitive;
   auto less = [by_code](const std::string& a, const std::string& b) {
     return by_code ? a < b : LessIgnoringCase(a, b);
   };

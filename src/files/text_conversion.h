@@ -55,8 +55,6 @@ class TextConverter {
   void Finish();
 
   bool stopped() const { return stopped_; }
-  // Index of the next line to fill.
-  std::int64_t next_line() const { return next_; }
 
  private:
   // One byte of the loop; false once the conversion has stopped.

@@ -20,7 +20,6 @@ class Keyboard {
   std::optional<Key> Pop();
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  void Clear() { head_ = size_ = 0; }
 
  private:
   std::array<Key, kCapacity> ring_{};

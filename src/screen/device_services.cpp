@@ -4,8 +4,8 @@
 
 namespace marquee {
 
-void KeyOrMouse(Machine& machine, std::int16_t mouse_enabled, std::int16_t& ascii,
-                std::int16_t& scan, std::int16_t& left_presses, std::int16_t& right_presses) {
+void KeyOrMouse(Machine& machine, bool mouse_enabled, std::int16_t& ascii, std::int16_t& scan,
+                std::int16_t& left_presses, std::int16_t& right_presses) {
   if (machine.KeyWaiting()) {
     const Key key = machine.ReadKey();
     ascii = key.ascii;
@@ -14,7 +14,7 @@ void KeyOrMouse(Machine& machine, std::int16_t mouse_enabled, std::int16_t& asci
   }
   ascii = 0;
   scan = 0;
-  if (mouse_enabled == 0) {
+  if (!mouse_enabled) {
     left_presses = 0;
     right_presses = 0;
     return;
@@ -23,15 +23,10 @@ void KeyOrMouse(Machine& machine, std::int16_t mouse_enabled, std::int16_t& asci
   right_presses = static_cast<std::int16_t>(machine.MousePressCount(MouseButton::Right));
 }
 
-void MouseButtons(Machine& machine, std::int16_t mouse_present, std::int16_t& left,
-                  std::int16_t& right) {
-  if (mouse_present == 0) {
-    left = right = 0;
-    return;
-  }
+HeldButtons MouseButtons(Machine& machine, bool mouse_present) {
+  if (!mouse_present) return {};
   const std::uint16_t status = machine.MouseButtonStatus();
-  left = (status & 1) ? -1 : 0;
-  right = (status & 2) ? -1 : 0;
+  return {(status & 1) != 0, (status & 2) != 0};
 }
 
 void RetraceDelay(Machine& machine, std::int16_t count) {
@@ -40,10 +35,11 @@ void RetraceDelay(Machine& machine, std::int16_t count) {
 }
 
 void BlockMove(Machine& machine, std::uint16_t src_segment, std::uint16_t src_offset,
-               std::uint16_t dst_segment, std::uint16_t dst_offset, const std::uint16_t& count,
-               std::int16_t backwards) {
+               std::uint16_t dst_segment, std::uint16_t dst_offset, std::uint16_t count,
+               MoveDirection direction) {
   const std::uint16_t bytes = count;
-  machine.memory.Move(src_segment, src_offset, dst_segment, dst_offset, bytes, backwards != 0);
+  const bool backwards = direction == MoveDirection::Downward;
+  machine.memory.Move(src_segment, src_offset, dst_segment, dst_offset, bytes, backwards);
   const std::int64_t moved = backwards ? (bytes / 2) * 2 : bytes;
   const int touches = (Memory::IsVideo(src_segment) ? 1 : 0) + (Memory::IsVideo(dst_segment) ? 1 : 0);
   if (touches > 0 && moved > 0) machine.clock.ChargeVideoBus(moved * touches);

@@ -11,26 +11,30 @@
 namespace marquee {
 
 // One poll. With a key waiting: removes it into ascii and scan and leaves the press
-// counters unread (left and right keep what they held). Without one: ascii = scan = 0,
-// and the press counters are read (and so reset) when mouse_enabled is not 0, else 0.
-void KeyOrMouse(Machine& machine, std::int16_t mouse_enabled, std::int16_t& ascii,
-                std::int16_t& scan, std::int16_t& left_presses, std::int16_t& right_presses);
+// counters unread (left and right keep what they held: the presses are in and out,
+// which is why this one service keeps its reference arguments). Without one: ascii =
+// scan = 0, and the press counters are read (and so reset) when mouse_enabled, else 0.
+void KeyOrMouse(Machine& machine, bool mouse_enabled, std::int16_t& ascii, std::int16_t& scan,
+                std::int16_t& left_presses, std::int16_t& right_presses);
 
-// Held state of the buttons: -1 held, 0 up. Without a mouse (mouse_present 0) both are
-// 0 and the driver is not asked.
-void MouseButtons(Machine& machine, std::int16_t mouse_present, std::int16_t& left,
-                  std::int16_t& right);
+// Held state of the buttons. Without a mouse both are up and the driver is not asked.
+struct HeldButtons {
+  bool left = false;
+  bool right = false;
+};
+HeldButtons MouseButtons(Machine& machine, bool mouse_present);
 
 // Waits 25 x (count + 1) scan lines of the current mode; a count of 0 or less returns
 // at once.
 void RetraceDelay(Machine& machine, std::int16_t count);
 
-// Copies `count` bytes (read from the variable). Upward: offsets name the first byte
-// of each block. Backwards: they name the highest word; count / 2 words go downward.
-// Moves that touch video memory take the video bus's time.
+// Copies `count` bytes. Upward: offsets name the first byte of each block. Downward:
+// they name the highest word; count / 2 words go downward. Moves that touch video
+// memory take the video bus's time.
+enum class MoveDirection { Upward, Downward };
 void BlockMove(Machine& machine, std::uint16_t src_segment, std::uint16_t src_offset,
-               std::uint16_t dst_segment, std::uint16_t dst_offset, const std::uint16_t& count,
-               std::int16_t backwards);
+               std::uint16_t dst_segment, std::uint16_t dst_offset, std::uint16_t count,
+               MoveDirection direction);
 
 void ReverseString(std::string& s);
 

@@ -20,7 +20,7 @@ void WaitForRetraceStart(Machine& machine) { machine.clock.WaitRetraceStarts(1);
 }  // namespace
 
 void FastPrint(Machine& machine, std::string_view text, std::int16_t row, std::int16_t col,
-               std::int16_t attribute, std::int16_t page, std::int16_t no_wait) {
+               std::int16_t attribute, std::int16_t page, bool no_wait) {
   if (text.empty()) return;
   const long start = PageStart(machine, page);
   if (start < 0) return;
@@ -32,7 +32,7 @@ void FastPrint(Machine& machine, std::string_view text, std::int16_t row, std::i
     const long cell = first_cell + static_cast<long>(k);
     if (cell < 0) continue;
     if (cell >= kCellsPerPage) break;
-    if (no_wait == 0) WaitForRetraceStart(machine);
+    if (!no_wait) WaitForRetraceStart(machine);
     const auto offset = static_cast<std::uint16_t>(start + 2 * cell);
     const auto ch = static_cast<std::uint8_t>(text[k]);
     machine.memory.StoreWord(segment, offset, static_cast<std::uint16_t>(ch | (attr << 8)));
@@ -40,10 +40,10 @@ void FastPrint(Machine& machine, std::string_view text, std::int16_t row, std::i
 }
 
 void PaintBox(Machine& machine, std::int16_t top, std::int16_t left, std::int16_t bottom,
-              std::int16_t right, std::int16_t attribute, std::int16_t page, std::int16_t no_wait) {
+              std::int16_t right, std::int16_t attribute, std::int16_t page, bool no_wait) {
   if (top > bottom || left > right) return;
   const bool mono = machine.bios.Monochrome();
-  if (mono) no_wait = 1;
+  if (mono) no_wait = true;
   const long start = PageStart(machine, page);
   if (start < 0) return;
   const std::uint16_t segment = mono ? Memory::kMonoTextSegment : Memory::kColorSegment;
@@ -52,19 +52,19 @@ void PaintBox(Machine& machine, std::int16_t top, std::int16_t left, std::int16_
     for (long c = left; c <= right; ++c) {
       const long cell = 80 * (r - 1) + (c - 1);
       if (cell < 0 || cell >= kCellsPerPage) continue;
-      if (no_wait == 0) WaitForRetraceStart(machine);
+      if (!no_wait) WaitForRetraceStart(machine);
       machine.memory.Store(segment, static_cast<std::uint16_t>(start + 2 * cell + 1), attr);
     }
   }
 }
 
-void MakeAttr(std::int16_t foreground, std::int16_t background, std::int16_t& attribute) {
-  attribute = static_cast<std::int16_t>(((background & 15) * 16) | ((foreground & 16) * 8) |
-                                        (foreground & 15));
+std::int16_t MakeAttr(std::int16_t foreground, std::int16_t background) {
+  return static_cast<std::int16_t>(((background & 15) * 16) | ((foreground & 16) * 8) |
+                                   (foreground & 15));
 }
 
 void DrawTextRecords(Machine& machine, std::span<const TextRecord> records, std::int16_t page) {
-  for (const TextRecord& r : records) FastPrint(machine, r.text, r.row, r.column, r.attribute, page, 1);
+  for (const TextRecord& r : records) FastPrint(machine, r.text, r.row, r.column, r.attribute, page, true);
 }
 
 std::int16_t CharCodeAt(std::string_view text, std::int16_t position) {

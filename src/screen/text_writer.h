@@ -14,17 +14,17 @@ namespace marquee {
 
 // Writes every character of `text` (CP437) with `attribute` from (row, col) on; past
 // column 80 it continues on the next row, and it is cut at the last cell of the page.
-// no_wait 0 stores each cell only at the start of a display retrace.
+// Without no_wait each cell is stored only at the start of a display retrace.
 void FastPrint(Machine& machine, std::string_view text, std::int16_t row, std::int16_t col,
-               std::int16_t attribute, std::int16_t page, std::int16_t no_wait);
+               std::int16_t attribute, std::int16_t page, bool no_wait);
 
 // Sets the attribute byte of every cell of the rectangle; characters stay.
 void PaintBox(Machine& machine, std::int16_t top, std::int16_t left, std::int16_t bottom,
-              std::int16_t right, std::int16_t attribute, std::int16_t page, std::int16_t no_wait);
+              std::int16_t right, std::int16_t attribute, std::int16_t page, bool no_wait);
 
 // attribute = background (0..15) x 16 + foreground (0..15); a foreground of 16..31
 // blinks.
-void MakeAttr(std::int16_t foreground, std::int16_t background, std::int16_t& attribute);
+std::int16_t MakeAttr(std::int16_t foreground, std::int16_t background);
 
 // One fixed text of a screen, as screens keep them in tables.
 struct TextRecord {

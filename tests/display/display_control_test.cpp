@@ -51,8 +51,8 @@ TEST(StartDisplay, AFontThatCannotBeReadBeepsAndReturnsToTheEditor) {
     DisplayRig rig;
     rig.Script(10);
     rig.session.editor.CurrentLine = 14;
-    std::filesystem::remove(rig.dir.path() / kFontFileName);
-    if (!bytes.empty()) WriteFile(rig.dir.path() / kFontFileName, bytes);
+    std::filesystem::remove(rig.dir.root() / kFontFileName);
+    if (!bytes.empty()) WriteFile(rig.dir.root() / kFontFileName, bytes);
     EXPECT_EQ(RunDisplay(rig), Next::DrawEditorScreen);
     EXPECT_EQ(rig.host.beeps, 1);
     EXPECT_TRUE(rig.machine.video.IsText());
@@ -637,7 +637,7 @@ TEST(RestartDisplay, TheFontIsReadAgainAndAFailureThenLeavesAsWithEsc) {
   rig.Script(12);
   rig.host.KeyAt(ms(10), kLetterA);
   rig.host.At(ms(10'000), [&](Machine& m) {
-    std::filesystem::remove(rig.dir.path() / kFontFileName);
+    std::filesystem::remove(rig.dir.root() / kFontFileName);
     m.PressKey(kShiftF4);
   });
   EXPECT_EQ(RunDisplay(rig), Next::DrawEditorScreen);

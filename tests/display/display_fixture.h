@@ -3,7 +3,6 @@
 // directory, and readers of screen rows through the adapter's own pixel access.
 #pragma once
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,31 +19,15 @@
 #include "display/font.h"
 #include "machine/machine.h"
 #include "session.h"
+#include "temp_dir.h"
 #include "test_host.h"
 
 namespace marquee::display_test {
 
 using testing::OutOfTime;
 using testing::Stuck;
+using testing::TempDir;
 using testing::TestHost;
-
-// A fresh directory, removed again at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "marquee-display-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The test font: every glyph row distinct, the two undrawn low bits set (so drawing
 // them would show), and an empty space glyph.
@@ -88,8 +71,8 @@ struct DisplayRig {
       : machine(MachineConfig{adapter, mouse}), host(machine) {
     host.limit = 600 * kSecond;
     host.stuck_after_polls = 100'000;
-    machine.dos.Configure({{'D', dir.path()}}, dir.path());
-    WriteTestFont(dir.path());
+    machine.dos.Configure({{'D', dir.root()}}, dir.root());
+    WriteTestFont(dir.root());
     session.startup.StartDir = "D:\\";
     session.startup.MousePresent = mouse ? 2 : 0;
     session.startup.VideoClass = adapter == AdapterKind::Cga ? 4 : (adapter == AdapterKind::Ega ? 2 : 1);

@@ -148,32 +148,32 @@ TEST(ParseFont, PatternOfGlyphAndRowIsWordRowTimes95PlusGlyph) {
 TEST(LoadFont, LooksInTheStartDirectoryThenTheFallbacksInOrder) {
   TempDir start, first, second;
   Machine machine{MachineConfig{}};
-  machine.dos.Configure({{'D', start.path()}}, start.path());
+  machine.dos.Configure({{'D', start.root()}}, start.root());
   Session session;
   session.startup.StartDir = "D:\\";
-  session.FontFallbackDirs = {first.path(), second.path()};
+  session.FontFallbackDirs = {first.root(), second.root()};
   FontTables font;
 
   EXPECT_EQ(LoadFont(machine, session, font), FontStatus::NotFound);
 
   // Only the second fallback has one: it is used.
-  WriteFile(second.path() / kFontFileName, FontFileBytes(190, 6270));
+  WriteFile(second.root() / kFontFileName, FontFileBytes(190, 6270));
   ASSERT_EQ(LoadFont(machine, session, font), FontStatus::Loaded);
   EXPECT_EQ(font.Pattern(3, 0), Expected(3, 0));
   EXPECT_EQ(font.Pattern(3, 1), 0);
 
   // The start directory wins once it has one.
-  WriteTestFont(start.path());
+  WriteTestFont(start.root());
   ASSERT_EQ(LoadFont(machine, session, font), FontStatus::Loaded);
   EXPECT_EQ(font.Pattern(3, 1), Expected(3, 1));
 
   // A broken font in the start directory is a failure, not a reason to look elsewhere.
-  WriteFile(start.path() / kFontFileName, FontFileBytes(6270, 6270, 0x00));
+  WriteFile(start.root() / kFontFileName, FontFileBytes(6270, 6270, 0x00));
   EXPECT_EQ(LoadFont(machine, session, font), FontStatus::BadMarker);
 
   // A directory of that name is no font.
-  std::filesystem::remove(start.path() / kFontFileName);
-  std::filesystem::create_directory(start.path() / kFontFileName);
+  std::filesystem::remove(start.root() / kFontFileName);
+  std::filesystem::create_directory(start.root() / kFontFileName);
   ASSERT_EQ(LoadFont(machine, session, font), FontStatus::Loaded);
   EXPECT_EQ(font.Pattern(3, 1), 0);  // the second fallback's short font again
 }

@@ -118,7 +118,7 @@ TEST(EnterDisplayMode, AFontThatCannotBeReadChangesNothing) {
   DisplayRig rig;
   rig.session.startup.FastScroll = 1;
   rig.session.editor.CurrentLine = kLastTextLine;
-  std::filesystem::remove(rig.dir.path() / kFontFileName);
+  std::filesystem::remove(rig.dir.root() / kFontFileName);
   ScrollState state;
   EXPECT_EQ(Enter(rig, state), EnterStatus::FontFailed);
   EXPECT_TRUE(rig.machine.video.IsText());
@@ -131,7 +131,7 @@ TEST(EnterDisplayMode, TheFontIsReadAgainAtEveryStart) {
   ScrollState state;
   ASSERT_EQ(Enter(rig, state), EnterStatus::Ready);
   EXPECT_EQ(state.font.Pattern(33, 5), TestPattern(33, 5));
-  WriteFile(rig.dir.path() / kFontFileName, FontFileBytes(95 * 2, 6270));
+  WriteFile(rig.dir.root() / kFontFileName, FontFileBytes(95 * 2, 6270));
   ASSERT_EQ(Enter(rig, state), EnterStatus::Ready);
   EXPECT_EQ(state.font.Pattern(33, 0), TestPattern(33, 0));
   EXPECT_EQ(state.font.Pattern(33, 5), 0);
@@ -183,10 +183,7 @@ TEST(RowStep, OneRowFromDelay10WithoutFastScroll) {
   const Case cases[] = {{0, 0, 2}, {9, 0, 2}, {10, 0, 1}, {11, 0, 1}, {500, 0, 1},
                         {-5, 0, 2}, {10, 1, 2}, {70, 1, 2}};
   for (const auto& c : cases) {
-    Session session;
-    session.settings.DefaultDelay = c.delay;
-    session.startup.FastScroll = c.fast;
-    EXPECT_EQ(RowStep(session), c.step) << c.delay << "/" << c.fast;
+    EXPECT_EQ(RowStep(c.delay, c.fast == 1), c.step) << c.delay << "/" << c.fast;
   }
 }
 
@@ -307,7 +304,7 @@ TEST(ScrollStep, ForwardScrollingShowsAContinuousStrip) {
     ASSERT_EQ(Enter(rig, state), EnterStatus::Ready);
     InitialFill(rig.machine, rig.session, state);
     ASSERT_FALSE(AdvanceLine(rig.machine, rig.session, state));
-    const int step = RowStep(rig.session);
+    const int step = RowStep(rig.session.settings.DefaultDelay, rig.session.startup.FastScroll == 1);
     const int lines = 3;
     for (int i = 0; i < lines * 32 / step; ++i) ASSERT_FALSE(Step(rig, state));
     EXPECT_EQ(rig.session.editor.CurrentLine, kFirstTextLine + 6 + lines);
@@ -497,7 +494,7 @@ TEST(ScrollStep, MachineTimeOfAStepIsTheBusTimePlusTheWait) {
     ASSERT_EQ(Enter(rig, state), EnterStatus::Ready);
     InitialFill(rig.machine, rig.session, state);
     ASSERT_FALSE(AdvanceLine(rig.machine, rig.session, state));
-    EXPECT_EQ(RowStep(rig.session), c.rows);
+    EXPECT_EQ(RowStep(rig.session.settings.DefaultDelay, rig.session.startup.FastScroll == 1), c.rows);
     const Nanos before = rig.machine.clock.Now();
     ASSERT_TRUE(DrawAndMove(rig.machine, rig.session, state));
     EXPECT_EQ(rig.machine.clock.Now() - before, c.step_time);

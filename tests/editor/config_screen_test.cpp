@@ -10,6 +10,7 @@
 
 #include "editor/editor_fixture.h"
 #include "screen/text_writer.h"
+#include "temp_dir.h"
 
 namespace marquee {
 namespace {
@@ -21,18 +22,9 @@ namespace fs = std::filesystem;
 class ConfigScreen : public testing::EditorTest {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "marquee-config-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
-    old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
+    dir_.Enter();
     machine.video.ClearScreen();
     session.settings = Settings{0, 30, 1, 15, 0, 0, 0};
-  }
-  void TearDown() override {
-    fs::current_path(old_cwd_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   Next Run(std::string_view keys) {
     for (char c : keys) {
@@ -49,8 +41,7 @@ class ConfigScreen : public testing::EditorTest {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  fs::path dir_;
-  fs::path old_cwd_;
+  testing::TempDir dir_{"config"};
 };
 
 TEST_F(ConfigScreen, DrawsTheBoxOverTheScreen) {
@@ -77,7 +68,7 @@ TEST_F(ConfigScreen, DrawsTheBoxOverTheScreen) {
       "║Colors: Text display settings.║",
       "╚══════════════════════════════╝",
   };
-  FastPrint(machine, "EDITOR", 3, 1, 7, 0, 1);
+  FastPrint(machine, "EDITOR", 3, 1, 7, 0, true);
   Run("\x1b");
   for (int row = 3; row <= 23; ++row) EXPECT_EQ(Cells(row, 24, 32), expected[row - 3]) << "row " << row;
   EXPECT_EQ(Cells(3, 1, 6), "EDITOR");  // not cleared
@@ -158,8 +149,7 @@ TEST_F(ConfigScreen, LettersSetDirectionJoystickAndColours) {
     EXPECT_EQ(session.settings, c.after) << c.keys;
     EXPECT_EQ(Cells(5, 46, 1), c.mirror_shown) << c.keys;
     EXPECT_EQ(Cells(6, 46, 1), c.joystick_shown) << c.keys;
-    std::int16_t sample = 0;
-    MakeAttr(c.after.TextColor, c.after.BackColor, sample);
+    const std::int16_t sample = MakeAttr(c.after.TextColor, c.after.BackColor);
     EXPECT_EQ(AttrAt(7, 46), sample & 0xFF) << c.keys;
   }
 }

@@ -1,10 +1,12 @@
 #include "editor/editing.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/editor_fixture.h"
+#include "editor/key_loop.h"
 #include "screen/device_services.h"
 
 namespace marquee {
@@ -49,17 +51,13 @@ class Editing : public testing::EditorTest {
     EXPECT_EQ(L(), c.expected_line) << c.name;
     EXPECT_EQ(C(), c.expected_column) << c.name;
   }
-  // What the key loop does with a handed-on key.
-  EditResult HandOn(EditResult result) {
-    if (result == EditResult::HandOnAltD) {
-      DiscardTypeAhead(machine);
-      return EraseLine(machine, session);
-    }
-    if (result == EditResult::HandOnAltIFromEnter) {
-      DiscardTypeAhead(machine);
-      return InsertLine(machine, session, true);
-    }
-    return result;
+  // The key through the key loop's own dispatcher, with whatever it hands on, as the
+  // result the cases name: a redraw of the editor, or back to the key loop.
+  EditResult Press(std::string_view key) {
+    const std::optional<Next> next = DispatchKey(machine, session, key);
+    if (!next) return EditResult::KeyLoop;
+    EXPECT_EQ(*next, Next::RefreshEditor);
+    return EditResult::Refresh;
   }
   template <typename Op>
   void RunCases(const std::vector<Case>& cases, Op op) {
@@ -139,7 +137,7 @@ TEST_F(Editing, Enter) {
       {"last line: nothing, no redraw", {{kLast, "HELLO"}}, kLast, 3, false, false, {{kLast, "HELLO"}},
        kLast, 3, EditResult::KeyLoop},
   };
-  RunCases(cases, [&](const Case&) { return HandOn(PressEnter(machine, session)); });
+  RunCases(cases, [&](const Case&) { return Press("\r"); });
 }
 
 TEST_F(Editing, Backspace) {
@@ -162,7 +160,7 @@ TEST_F(Editing, Backspace) {
       {"first text line: nothing, no redraw", {{kFirst, "HELLO"}}, kFirst, 1, false, false,
        {{kFirst, "HELLO"}}, kFirst, 1, EditResult::KeyLoop},
   };
-  RunCases(cases, [&](const Case&) { return HandOn(PressBackspace(machine, session)); });
+  RunCases(cases, [&](const Case&) { return Press("\b"); });
 }
 
 TEST_F(Editing, Del) {
@@ -183,7 +181,7 @@ TEST_F(Editing, Del) {
        false, {{kMid, "  NEXT"}, {kMid + 1, ""}}, kMid, 3},
       {"last line: nothing", {{kLast, "AB"}}, kLast, 5, false, false, {{kLast, "AB"}}, kLast, 5},
   };
-  RunCases(cases, [&](const Case&) { return HandOn(PressDel(machine, session)); });
+  RunCases(cases, [&](const Case&) { return Press(std::string{'\0', static_cast<char>(scan::kDel)}); });
 }
 
 TEST_F(Editing, EraseAndInsertLine) {

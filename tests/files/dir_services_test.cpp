@@ -17,9 +17,8 @@ using testing::FilesTest;
 class DirServicesTest : public FilesTest {
  protected:
   std::pair<int, int> Count(std::string_view pattern, std::int16_t attribute) {
-    std::int16_t count = -1, error = -1;
-    CountEntries(machine, pattern, attribute, count, error);
-    return {count, error};
+    const EntryCount found = CountEntries(machine, pattern, attribute);
+    return {found.count, found.error};
   }
 };
 
@@ -32,10 +31,9 @@ TEST_F(DirServicesTest, FloppyTypesComeFromTheCmosByte) {
   for (const Case& c : {Case{0x40, 4, 0}, Case{0x43, 4, 3}, Case{0x48, 4, 0}, Case{0x00, 0, 0},
                         Case{0xFF, 15, 7}}) {
     machine.cmos.SetDisketteTypes(c.byte);
-    std::int16_t a = -1, b = -1;
-    ReadFloppyTypes(machine, a, b);
-    EXPECT_EQ(a, c.a) << int{c.byte};
-    EXPECT_EQ(b, c.b) << int{c.byte};
+    const FloppyTypes types = ReadFloppyTypes(machine);
+    EXPECT_EQ(types.drive_a, c.a) << int{c.byte};
+    EXPECT_EQ(types.drive_b, c.b) << int{c.byte};
   }
 }
 
@@ -70,14 +68,14 @@ TEST_F(DirServicesTest, EmptySpecificationGivesErrorTwoAndKeepsTheCallersTransfe
   EXPECT_EQ(Count("", kNormalFiles), std::make_pair(0, 2));
   std::string slot = "untouched";
   std::int16_t error = 0;
-  ReadEntryNames(machine, "", kNormalFiles, std::span<std::string>(&slot, 1), error);
+  error = ReadEntryNames(machine, "", kNormalFiles, std::span<std::string>(&slot, 1));
   EXPECT_EQ(error, 2);
   EXPECT_EQ(slot, "untouched");
   // Without room for any slot the errors are still those of the search.
   error = 0;
-  ReadEntryNames(machine, "", kNormalFiles, std::span<std::string>(), error);
+  error = ReadEntryNames(machine, "", kNormalFiles, std::span<std::string>());
   EXPECT_EQ(error, 2);
-  ReadEntryNames(machine, "NOPE\\*.*", kNormalFiles, std::span<std::string>(), error);
+  error = ReadEntryNames(machine, "NOPE\\*.*", kNormalFiles, std::span<std::string>());
   EXPECT_EQ(error, 3);
   EXPECT_EQ(machine.dos.TransferArea(), &callers);
   tree.File("a.txt");
@@ -93,14 +91,14 @@ TEST_F(DirServicesTest, NameSlotsAreFilledToTwelveAndLongNamesKeptWhole) {
   MapTree();
   std::vector<std::string> slots(3);
   std::int16_t error = -1;
-  ReadEntryNames(machine, "*.*", kNormalFiles, slots, error);
+  error = ReadEntryNames(machine, "*.*", kNormalFiles, slots);
   EXPECT_EQ(error, 0);
   std::sort(slots.begin(), slots.end());
   EXPECT_EQ(slots, (std::vector<std::string>{"A MUCH LONGER NAME.TXT", "ABC         ", "ABCDEFGH.T22"}));
 
   // Never more slots than room for, however many entries there are.
   std::vector<std::string> two(2);
-  ReadEntryNames(machine, "*.*", kNormalFiles, two, error);
+  error = ReadEntryNames(machine, "*.*", kNormalFiles, two);
   EXPECT_EQ(error, 0);
   EXPECT_FALSE(two[0].empty());
   EXPECT_FALSE(two[1].empty());
@@ -116,7 +114,7 @@ TEST_F(DirServicesTest, CriticalErrorDuringASearchGivesCountZeroAndKeepsFilledSl
   machine.dos.FailNext(DosOperation::FindNext, dos_error::kGeneralFailure, 1);
   std::vector<std::string> slots(3);
   std::int16_t error = 0;
-  ReadEntryNames(machine, "*.*", kNormalFiles, slots, error);
+  error = ReadEntryNames(machine, "*.*", kNormalFiles, slots);
   EXPECT_EQ(error, 31);
   EXPECT_FALSE(slots[0].empty());
   EXPECT_FALSE(slots[1].empty());
@@ -143,7 +141,7 @@ TEST_F(DirServicesTest, TrapTurnsAnyCriticalErrorIntoNineteenPlusItsCodeAndResto
   EXPECT_EQ(outer.calls, 0);
   std::int16_t error = 0;
   machine.dos.FailNext(DosOperation::ChangeDirectory, dos_error::kWriteProtected);
-  ChangeDirectory(machine, "\\", error);
+  error = ChangeDirectory(machine, "\\");
   EXPECT_EQ(error, 19);
   EXPECT_EQ(outer.calls, 0);  // the trap took it
   EXPECT_EQ(machine.dos.CriticalErrorVector(), &outer);
@@ -160,15 +158,15 @@ TEST_F(DirServicesTest, CheckDriveTellsWhichDrivesAnswer) {
   for (const Case& c : {Case{"E:", 0}, Case{"e", 0}, Case{"E", 0}, Case{"", 0}, Case{"C:", 0},
                         Case{"Q:", 3}, Case{"R:", 2}}) {
     std::int16_t result = -1;
-    CheckDrive(machine, c.drive, result);
+    result = CheckDrive(machine, c.drive);
     EXPECT_EQ(result, c.result) << c.drive;
   }
   std::int16_t result = -1;
   machine.dos.FailNext(DosOperation::GetCurrentDirectory, dos_error::kGeneralFailure);
-  CheckDrive(machine, "E:", result);
+  result = CheckDrive(machine, "E:");
   EXPECT_EQ(result, 1);
   machine.dos.FailNext(DosOperation::GetCurrentDirectory, dos_error::kAccessDenied);
-  CheckDrive(machine, "E:", result);
+  result = CheckDrive(machine, "E:");
   EXPECT_EQ(result, 1);
   EXPECT_EQ(machine.dos.CriticalErrorVector(), nullptr);
 }
@@ -177,10 +175,10 @@ TEST_F(DirServicesTest, ChangeDirectoryWithAnEmptyPathGivesTwoAndChangesNothing)
   tree.Dir("sub");
   MapTree("sub");
   std::int16_t error = 0;
-  ChangeDirectory(machine, "", error);
+  error = ChangeDirectory(machine, "");
   EXPECT_EQ(error, 2);
   EXPECT_EQ(machine.dos.CurrentDriveAndDirectory(), "D:\\SUB");
-  ChangeDirectory(machine, std::string_view("\\\0SUB", 5), error);  // DOS stops at the NUL
+  error = ChangeDirectory(machine, std::string_view("\\\0SUB", 5));  // DOS stops at the NUL
   EXPECT_EQ(error, 0);
   EXPECT_EQ(machine.dos.CurrentDriveAndDirectory(), "D:\\");
 }
@@ -194,13 +192,11 @@ TEST(Rinstr, FindsTheLastOccurrence) {
   for (const Case& c : {Case{"abcabc", "bc", 5}, Case{"abc", "x", 0}, Case{"ab", "abc", 0},
                         Case{"a b c", " ", 4}, Case{"aaaa", "aa", 3}, Case{"", "a", 0},
                         Case{"Hello world here", " ", 12}}) {
-    std::int16_t position = -1;
-    RINSTR(c.text, c.pattern, position);
-    EXPECT_EQ(position, c.position) << c.text << " / " << c.pattern;
+    EXPECT_EQ(RINSTR(c.text, c.pattern), c.position) << c.text << " / " << c.pattern;
   }
 }
 
-std::vector<std::string> Sorted(std::vector<std::string> v, std::int16_t flag) {
+std::vector<std::string> Sorted(std::vector<std::string> v, bool flag) {
   SORTST(v, flag);
   return v;
 }
@@ -235,7 +231,7 @@ TEST(Sortst, AgreesWithTheLibrarySortOnLargeAndAwkwardInputs) {
   std::vector<std::string> organ = ascending;
   std::swap(organ[n / 2], organ.back());
   for (const auto& input : {random_names, ascending, descending, equal, few, organ}) {
-    for (std::int16_t flag : {std::int16_t{1}, std::int16_t{0}}) {
+    for (bool flag : {true, false}) {
       auto mine = input;
       SORTST(mine, flag);
       auto expected = input;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "files/temp_tree.h"
+#include "temp_dir.h"
 #include "machine/machine.h"
 #include "test_host.h"
 #include "session.h"
@@ -73,7 +73,7 @@ class FilesTest : public ::testing::Test {
     return out;
   }
 
-  TempTree tree;  // outlives the machine, which may still hold files in it
+  TempDir tree;  // outlives the machine, which may still hold files in it
   TestHost host;
   Machine machine;
   Session session;

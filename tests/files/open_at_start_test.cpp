@@ -22,7 +22,7 @@ class OpenAtStartTest : public testing::FilesTest {
 
 TEST_F(OpenAtStartTest, HostFilesAreNamedOnTheDriveThatHoldsThemMostClosely) {
   tree.File("talks/news.t22");
-  const auto outside = testing::TempTree();
+  const auto outside = testing::TempDir();
   MapTree("", {{'E', tree.root() / "talks"}});
   EXPECT_EQ(DosPathOfHostFile(machine.dos, tree / "talks/news.t22"), "E:\\news.t22");
   EXPECT_EQ(DosPathOfHostFile(machine.dos, tree / "talks/../talks/./news.t22"), "E:\\news.t22");

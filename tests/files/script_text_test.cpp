@@ -4,20 +4,20 @@
 
 #include <sstream>
 
-#include "files/temp_tree.h"
+#include "temp_dir.h"
 #include "files/text_conversion.h"
 
 namespace marquee {
 namespace {
 
-std::string ToText(const testing::TempTree& tree, std::string_view script) {
+std::string ToText(const testing::TempDir& tree, std::string_view script) {
   std::ostringstream out, err;
   EXPECT_EQ(ScriptFileToText(tree.File("script.t22", script), out, err), 0) << err.str();
   return out.str();
 }
 
 TEST(ScriptText, OneUtf8LineForEachScriptLineWithoutTrailingBlanks) {
-  testing::TempTree tree;
+  testing::TempDir tree;
   const std::string pad(10, ' ');
   EXPECT_EQ(ToText(tree, "caf\x82 na\x8Bve" + pad + "\r\n" + std::string(22, ' ') + "\r\n\xE1\r\n"),
             "caf\xC3\xA9 na\xC3\xAFve\n\n\xC3\x9F\n");
@@ -34,7 +34,7 @@ TEST(ScriptText, OneUtf8LineForEachScriptLineWithoutTrailingBlanks) {
 }
 
 TEST(ScriptText, ConvertingTheTextGivesTheSameScriptBack) {
-  testing::TempTree tree;
+  testing::TempDir tree;
   const std::string text =
       "Ogni responsabilit\xC3\xA0 \xC3\xA8 dell\xE2\x80\x99" "autore, perch\xC3\xA9 il testo \xE2\x80\x9C"
       "cos\xC3\xAC\xE2\x80\x9D resta intero: na\xC3\xAFve, caf\xC3\xA9, \xC3\x9F" "e.\n\n"

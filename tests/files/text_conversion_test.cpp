@@ -3,7 +3,7 @@
 #include <map>
 #include <sstream>
 
-#include "files/temp_tree.h"
+#include "temp_dir.h"
 #include "files/text_conversion.h"
 
 namespace marquee {
@@ -131,7 +131,7 @@ TEST(TextConversion, BytesMayArriveInAnyChunks) {
 }
 
 TEST(ConvertFile, WritesScriptLinesUpToTheLastNonBlankLine) {
-  testing::TempTree tree;
+  testing::TempDir tree;
   const auto notes = tree.File("notes.txt", "Hello world\r\n\r\nNext\r\n\r\n\r\n");
   std::ostringstream out, err;
   EXPECT_EQ(ConvertFileToStream(notes, out, err), 0);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/temp_tree.h"
+#include "temp_dir.h"
 #include "files/text_conversion.h"
 #include "files/text_decoding.h"
 
@@ -82,7 +82,7 @@ TEST(TextDecoding, ACharacterMaySplitBetweenAnyTwoChunks) {
 
 // A host file converted as --convert does: the script lines without their padding.
 std::vector<std::string> ConvertedLines(std::string_view text) {
-  testing::TempTree tree;
+  testing::TempDir tree;
   std::ostringstream out, err;
   EXPECT_EQ(ConvertFileToStream(tree.File("text.txt", text), out, err), 0) << err.str();
   std::vector<std::string> lines;

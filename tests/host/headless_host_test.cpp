@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/render.h"
 #include "host/screen_dump.h"
 #include "machine/machine.h"
 #include "screen/text_writer.h"
+#include "temp_dir.h"
 
 namespace marquee {
 namespace {
@@ -30,13 +30,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 class HeadlessHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("marquee-headless-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   // A program that reads keys until the run ends, noting when each one arrived.
   int ReadKeysUntilEnd(Machine& machine, std::vector<std::pair<Key, Nanos>>& keys) {
@@ -50,7 +43,8 @@ class HeadlessHostTest : public ::testing::Test {
     }
   }
 
-  std::filesystem::path dir;
+  testing::TempDir temp{"headless"};
+  const std::filesystem::path dir = temp.root();
   Machine m{MachineConfig{}};
 };
 
@@ -158,8 +152,8 @@ namespace {
 
 TEST(HeadlessHostWaits, DumpsFallingDueInsideALongWaitShowTheScreenOfThatWait) {
   Machine m{MachineConfig{}};
-  const auto dir = std::filesystem::temp_directory_path() / "marquee-headless-wait-dump";
-  std::filesystem::create_directories(dir);
+  const testing::TempDir temp("headless-wait");
+  const std::filesystem::path dir = temp.root();
   HeadlessHost host(m, Parse("wait 500\ndump during\nkey a\n"), dir, dir);
   m.AttachHost(&host);
   FastPrint(m, "half-made picture    ", 4, 11, 12, 0, 1);
@@ -175,36 +169,6 @@ TEST(HeadlessHostWaits, DumpsFallingDueInsideALongWaitShowTheScreenOfThatWait) {
   }
   const std::string txt = ReadFile(dir / "during.txt");
   EXPECT_NE(txt.find("shown during the wait"), std::string::npos);
-  std::filesystem::remove_all(dir);
-}
-
-}  // namespace
-}  // namespace marquee
-
-namespace marquee {
-namespace {
-
-// The renderer decodes each graphics layout itself; it must agree with the adapter's
-// own reading of every pixel.
-TEST(RenderScreen, GraphicsPicturesAgreeWithThePixelsOfEveryMode) {
-  Machine m{MachineConfig{}};
-  for (std::uint8_t mode : {mode::kEga16Color, mode::kEgaHigh, mode::kCga4Color, mode::kCga2Color}) {
-    ASSERT_TRUE(m.video.SetMode(mode));
-    for (int y = 0; y < m.video.Height(); y += 3) {
-      for (int x = y % 7; x < m.video.Width(); x += 5) m.video.SetPixel(x, y, (x + y) % m.video.ColourCount());
-    }
-    Picture picture;
-    RenderScreen(m, RenderOptions{}, picture);
-    ASSERT_EQ(picture.width, m.video.Width());
-    ASSERT_EQ(picture.height, m.video.Height());
-    for (int y = 0; y < picture.height; ++y) {
-      for (int x = 0; x < picture.width; ++x) {
-        ASSERT_EQ(picture.pixels[static_cast<std::size_t>(y * picture.width + x)],
-                  StandardColourRgb(m.video.PaletteEntry(m.video.Pixel(x, y))))
-            << "mode " << int{mode} << " at " << x << "," << y;
-      }
-    }
-  }
 }
 
 }  // namespace

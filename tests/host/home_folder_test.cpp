@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "files/temp_tree.h"
+#include "temp_dir.h"
 
 namespace marquee {
 namespace {
 
-using testing::TempTree;
+using testing::TempDir;
 
 TEST(HomeFolder, IsMadeWhenMissingAndBecomesTheWorkingDirectory) {
-  TempTree tree;
+  TempDir tree;
   std::filesystem::current_path(tree.Dir("started-here"));
   HostOptions options;
   options.script = "keys.script";
@@ -30,7 +30,7 @@ TEST(HomeFolder, IsMadeWhenMissingAndBecomesTheWorkingDirectory) {
 }
 
 TEST(HomeFolder, AnExistingFolderIsUsedAsItIs) {
-  TempTree tree;
+  TempDir tree;
   tree.File("home/marquee/SETUP.DAT", " 0  45  1  15  0  0  0 \r\n");
   HostOptions options;
   std::string error;
@@ -42,7 +42,7 @@ TEST(HomeFolder, AnExistingFolderIsUsedAsItIs) {
 }
 
 TEST(HomeFolder, IsRefusedWithAReasonWhenItCannotBeUsed) {
-  TempTree tree;
+  TempDir tree;
   tree.File("plain/marquee", "a file where the folder would go");
   const std::pair<std::filesystem::path, const char*> cases[] = {
       {"", "HOME is not set"},

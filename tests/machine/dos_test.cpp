@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "files/temp_tree.h"
+#include "temp_dir.h"
 #include "machine/dos.h"
 #include "machine/dos_names.h"
 
@@ -13,7 +13,7 @@ namespace marquee {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempTree;
+using testing::TempDir;
 
 class RecordingHandler : public CriticalErrorHandler {
  public:
@@ -64,7 +64,7 @@ class DosTest : public ::testing::Test {
     return dos.Commit(h);
   }
 
-  TempTree tree;
+  TempDir tree;
   Activity activity;
   Dos dos;
 };

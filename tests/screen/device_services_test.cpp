@@ -15,19 +15,19 @@ TEST(KeyOrMouse, KeyWaitingLeavesThePressCountersUnread) {
   m.SetMouseButton(MouseButton::Left, false);
   m.PressKey({'a', 30});
   std::int16_t ascii = -1, scan = -1, left = 77, right = 88;
-  KeyOrMouse(m, 2, ascii, scan, left, right);
+  KeyOrMouse(m, true, ascii, scan, left, right);
   EXPECT_EQ(ascii, 'a');
   EXPECT_EQ(scan, 30);
   EXPECT_EQ(left, 77);
   EXPECT_EQ(right, 88);
   // The press made meanwhile is counted at the next poll without a key.
-  KeyOrMouse(m, 2, ascii, scan, left, right);
+  KeyOrMouse(m, true, ascii, scan, left, right);
   EXPECT_EQ(ascii, 0);
   EXPECT_EQ(scan, 0);
   EXPECT_EQ(left, 1);
   EXPECT_EQ(right, 0);
   // Reading reset the counter.
-  KeyOrMouse(m, 2, ascii, scan, left, right);
+  KeyOrMouse(m, true, ascii, scan, left, right);
   EXPECT_EQ(left, 0);
 }
 
@@ -35,7 +35,7 @@ TEST(KeyOrMouse, NoKeyAndMouseDisabledGivesFourZeros) {
   Machine m{MachineConfig{}};
   m.SetMouseButton(MouseButton::Right, true);
   std::int16_t ascii = 5, scan = 5, left = 5, right = 5;
-  KeyOrMouse(m, 0, ascii, scan, left, right);
+  KeyOrMouse(m, false, ascii, scan, left, right);
   EXPECT_EQ(ascii, 0);
   EXPECT_EQ(scan, 0);
   EXPECT_EQ(left, 0);
@@ -48,30 +48,29 @@ TEST(KeyOrMouse, ExtendedKeyGivesZeroAndScanCode) {
   Machine m{MachineConfig{}};
   m.PressKey({0, 60});
   std::int16_t ascii = -1, scan = -1, left = 0, right = 0;
-  KeyOrMouse(m, 0, ascii, scan, left, right);
+  KeyOrMouse(m, false, ascii, scan, left, right);
   EXPECT_EQ(ascii, 0);
   EXPECT_EQ(scan, 60);
 }
 
 TEST(MouseButtons, ReportsHeldStateAndNothingWithoutAMouse) {
   Machine m{MachineConfig{}};
-  std::int16_t left = 1, right = 1;
-  MouseButtons(m, 2, left, right);
-  EXPECT_EQ(left, 0);
-  EXPECT_EQ(right, 0);
+  HeldButtons held = MouseButtons(m, true);
+  EXPECT_FALSE(held.left);
+  EXPECT_FALSE(held.right);
   m.SetMouseButton(MouseButton::Left, true);
   m.SetMouseButton(MouseButton::Right, true);
-  MouseButtons(m, 2, left, right);
-  EXPECT_EQ(left, -1);
-  EXPECT_EQ(right, -1);
-  MouseButtons(m, 0, left, right);
-  EXPECT_EQ(left, 0);
-  EXPECT_EQ(right, 0);
+  held = MouseButtons(m, true);
+  EXPECT_TRUE(held.left);
+  EXPECT_TRUE(held.right);
+  held = MouseButtons(m, false);
+  EXPECT_FALSE(held.left);
+  EXPECT_FALSE(held.right);
 
   Machine none{MachineConfig{AdapterKind::Vga, false}};
   none.SetMouseButton(MouseButton::Left, true);
-  MouseButtons(none, 2, left, right);
-  EXPECT_EQ(left, 0);
+  held = MouseButtons(none, true);
+  EXPECT_FALSE(held.left);
   EXPECT_EQ(none.MouseReset(), 0);
   EXPECT_EQ(none.MouseVectorSegment(), 0);
 }
@@ -120,18 +119,18 @@ class BlockMoveTest : public ::testing::Test {
 
 TEST_F(BlockMoveTest, CountZeroCopiesNothingAndCountOneExactlyOneByte) {
   std::uint16_t count = 0;
-  BlockMove(m, segment, 0, segment, 100, count, 0);
-  BlockMove(m, segment, 0, segment, 100, count, 1);
+  BlockMove(m, segment, 0, segment, 100, count, MoveDirection::Upward);
+  BlockMove(m, segment, 0, segment, 100, count, MoveDirection::Downward);
   EXPECT_EQ(At(100), 100);
   count = 1;
-  BlockMove(m, segment, 5, segment, 100, count, 0);
+  BlockMove(m, segment, 5, segment, 100, count, MoveDirection::Upward);
   EXPECT_EQ(At(100), 5);
   EXPECT_EQ(At(101), 101);
 }
 
 TEST_F(BlockMoveTest, BackwardsNamesTheHighestWordAndCopiesItFirst) {
   std::uint16_t count = 4;
-  BlockMove(m, segment, 10, segment, 12, count, 1);
+  BlockMove(m, segment, 10, segment, 12, count, MoveDirection::Downward);
   // Bytes 8..11 now stand at 10..13.
   const std::uint8_t expected[] = {8, 9, 8, 9, 10, 11, 14};
   for (std::uint16_t i = 0; i < 7; ++i) EXPECT_EQ(At(static_cast<std::uint16_t>(8 + i)), expected[i]) << i;
@@ -140,12 +139,12 @@ TEST_F(BlockMoveTest, BackwardsNamesTheHighestWordAndCopiesItFirst) {
 
 TEST_F(BlockMoveTest, OverlappingBlocksCopyCorrectlyInTheirDirection) {
   std::uint16_t count = 9;  // odd: four words and one byte
-  BlockMove(m, segment, 20, segment, 18, count, 0);
+  BlockMove(m, segment, 20, segment, 18, count, MoveDirection::Upward);
   for (std::uint16_t i = 0; i < 9; ++i) EXPECT_EQ(At(static_cast<std::uint16_t>(18 + i)), 20 + i);
   EXPECT_EQ(At(27), 27);
 
   count = 8;
-  BlockMove(m, segment, 56, segment, 60, count, 1);  // words 50..57 to 54..61
+  BlockMove(m, segment, 56, segment, 60, count, MoveDirection::Downward);  // words 50..57 to 54..61
   for (std::uint16_t i = 0; i < 8; ++i) EXPECT_EQ(At(static_cast<std::uint16_t>(54 + i)), 50 + i);
   EXPECT_EQ(At(53), 53);
 }
@@ -156,7 +155,7 @@ TEST(BlockMove, GraphicsMemoryReadsPlaneZeroAndWritesAllPlanes) {
   m.video.SetPixel(0, 2, 15);
   m.video.SetPixel(9, 2, 1);  // only plane 0
   std::uint16_t count = 40;
-  BlockMove(m, 0xA000, 80, 0xA000, 40, count, 0);
+  BlockMove(m, 0xA000, 80, 0xA000, 40, count, MoveDirection::Upward);
   EXPECT_EQ(m.video.Pixel(0, 1), 15);
   EXPECT_EQ(m.video.Pixel(9, 1), 15);
 }
@@ -167,22 +166,40 @@ TEST(BlockMove, VideoMovesCostTheBusTimeOfEveryByteReadAndWritten) {
   const auto scratch = m.memory.Allocate(9002 * 2);
   std::uint16_t count = 7880;
   Nanos before = m.clock.Now();
-  BlockMove(m, 0xA000, 0x50, 0xA000, 0x28, count, 0);
+  BlockMove(m, 0xA000, 0x50, 0xA000, 0x28, count, MoveDirection::Upward);
   EXPECT_EQ(m.clock.Now() - before, 2 * 7880 * Clock::kVideoBusByte);
   before = m.clock.Now();
-  BlockMove(m, 0xA000, 0, scratch, 0, count, 0);
+  BlockMove(m, 0xA000, 0, scratch, 0, count, MoveDirection::Upward);
   EXPECT_EQ(m.clock.Now() - before, 7880 * Clock::kVideoBusByte);
   before = m.clock.Now();
-  BlockMove(m, scratch, 0, scratch, 8000, count, 0);
+  BlockMove(m, scratch, 0, scratch, 8000, count, MoveDirection::Upward);
   EXPECT_EQ(m.clock.Now(), before);
 }
 
 TEST(BlockMove, BlocksReachingPastARegionStayInside) {
   Machine m{MachineConfig{}};
-  std::uint16_t count = 0xFFFF;
-  BlockMove(m, 0xB800, 0x7000, 0xB800, 0x7F00, count, 0);
-  BlockMove(m, 0xB800, 0x10, 0xB800, 0xFFF0, count, 1);
-  SUCCEED();  // the sanitizers watch for writes outside the buffers
+  const std::uint16_t scratch = m.memory.Allocate(64);
+  auto fill = [](std::span<std::uint8_t> bytes, int seed) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + seed);
+  };
+  std::vector<std::span<std::uint8_t>> neighbours = {m.memory.Region(Memory::kMonoTextSegment),
+                                                     m.memory.Region(scratch)};
+  for (int p = 0; p < Memory::kPlanes; ++p) neighbours.push_back(m.memory.Plane(p));
+  for (std::size_t i = 0; i < neighbours.size(); ++i) fill(neighbours[i], static_cast<int>(i) + 1);
+  fill(m.memory.Region(Memory::kColorSegment), 9);
+  std::vector<std::vector<std::uint8_t>> before;
+  for (auto bytes : neighbours) before.emplace_back(bytes.begin(), bytes.end());
+  const std::uint8_t first = m.memory.Load(Memory::kColorSegment, 0x7000);
+
+  const std::uint16_t count = 0xFFFF;
+  BlockMove(m, 0xB800, 0x7000, 0xB800, 0x7F00, count, MoveDirection::Upward);
+  EXPECT_EQ(m.memory.Load(Memory::kColorSegment, 0x7F00), first);
+  BlockMove(m, 0xB800, 0x10, 0xB800, 0xFFF0, count, MoveDirection::Downward);
+  // What lies past the region's end is not written, neither in the memory beside it.
+  for (std::size_t i = 0; i < neighbours.size(); ++i) {
+    EXPECT_TRUE(std::equal(neighbours[i].begin(), neighbours[i].end(), before[i].begin()))
+        << "region " << i;
+  }
 }
 
 TEST(ReverseString, ReversesInPlace) {

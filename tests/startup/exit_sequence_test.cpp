@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/screen_dump.h"
+#include "temp_dir.h"
 
 namespace marquee {
 namespace {
@@ -15,23 +16,12 @@ namespace fs = std::filesystem;
 class ExitSequenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_cwd_ = fs::current_path();
-    base_ = fs::temp_directory_path() /
-            ("marquee-exit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(base_);
     fs::create_directories(base_ / "c" / "work");
     fs::create_directories(base_ / "c" / "scripts");
     fs::create_directories(base_ / "a" / "sub");
   }
-  void TearDown() override {
-    fs::current_path(saved_cwd_);
-    fs::remove_all(base_);
-  }
-
-  fs::path base_;
-
- private:
-  fs::path saved_cwd_;
+  testing::TempDir dir_{"exit"};
+  const fs::path base_ = dir_.root();
 };
 
 TEST(DirectoryToRestore, DropsTheFinalBackslashExceptAtARoot) {

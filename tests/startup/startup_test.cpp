@@ -10,6 +10,7 @@
 
 #include "host/screen_dump.h"
 #include "machine/cp437.h"
+#include "temp_dir.h"
 #include "test_host.h"
 
 namespace marquee {
@@ -21,18 +22,7 @@ namespace fs = std::filesystem;
 // process's directory afterwards.
 class StartupTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_cwd_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("marquee-startup-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(saved_cwd_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { dir_.Enter(); }
 
   struct Run {
     Next next;
@@ -40,7 +30,7 @@ class StartupTest : public ::testing::Test {
   };
 
   Run Start(Machine& machine, Session& session, std::string_view tail) {
-    machine.dos.Configure({{'D', dir_}}, dir_);
+    machine.dos.Configure({{'D', dir_.root()}}, dir_.root());
     hosts_.emplace_back().Attach(machine);
     std::ostringstream console;
     const Next next = RunStartup(machine, session, tail, console);
@@ -51,8 +41,7 @@ class StartupTest : public ::testing::Test {
   std::list<testing::TestHost> hosts_;
 
  private:
-  fs::path saved_cwd_;
-  fs::path dir_;
+  testing::TempDir dir_{"startup"};
 };
 
 TEST(StartDirectoryFrom, AppendsTheBackslashOnlyWhereItIsMissing) {

@@ -1,27 +1,30 @@
-// A directory tree made for one test under the system's temporary directory and
-// removed afterwards, and the process's working directory put back as it was (the
-// machine's DOS moves it with the current directory).
+// A directory made for one test under the system's temporary directory, with a name no
+// other test or run shares (tests run in parallel), removed with all it holds at the
+// end; the process's working directory is put back as it was (the machine's DOS, and
+// the tests that look for SETUP.DAT, move it).
 #pragma once
+
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace marquee::testing {
 
-class TempTree {
+class TempDir {
  public:
-  TempTree() : saved_cwd_(std::filesystem::current_path()) {
-    std::random_device seed;
-    root_ = std::filesystem::temp_directory_path() /
-            ("marquee-files-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-    std::filesystem::create_directories(root_);
-    root_ = std::filesystem::canonical(root_);
+  explicit TempDir(std::string_view label = "test") : saved_cwd_(std::filesystem::current_path()) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("marquee-" + std::string(label) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+    root_ = std::filesystem::canonical(pattern);
   }
-  ~TempTree() {
+  ~TempDir() {
     std::error_code ec;
     std::filesystem::current_path(saved_cwd_, ec);
     // Read-only directories made by a test must not stop the clean-up.
@@ -35,11 +38,14 @@ class TempTree {
     }
     std::filesystem::remove_all(root_, ec);
   }
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path operator/(std::string_view rel) const { return root_ / rel; }
+
+  // Makes the directory the process's working directory until the end.
+  void Enter() const { std::filesystem::current_path(root_); }
 
   std::filesystem::path Dir(std::string_view rel) const {
     std::filesystem::create_directories(root_ / rel);
