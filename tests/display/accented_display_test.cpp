@@ -41,7 +41,7 @@ std::uint16_t FilePattern(const std::vector<std::uint8_t>& file, int code, int r
 void ExpectFirstLineDrawnFrom(const std::vector<std::uint8_t>& font, bool extension) {
   const LineText text(cp437::FromUtf8("Café naïve"));
   DisplayRig rig;
-  WriteFile(rig.dir.path() / kFontFileName, font);
+  WriteFile(rig.dir.root() / kFontFileName, font);
   rig.session.buffer[kFirstTextLine] = text.view();
   ScrollState state;
   state.DisplayEnd = kFirstTextLine;
