@@ -190,15 +190,15 @@ bool BuildEntryList(Machine& machine, Session& session, std::int16_t dialog_mode
   ChangeDirectory(machine, DirectoryArgument(browse));  // a failure leaves the list empty
 
   const bool save = dialog_mode == kDialogSave;
-  const char* const file_spec = save ? "*.T22" : "*.*";
+  const char* const pattern = save ? "*.T22" : "*.*";
   const std::int16_t d = CountEntries(machine, "*.*", kPlainSubdirectories).count;
-  const std::int16_t f = CountEntries(machine, file_spec, kNormalFiles).count;
+  const std::int16_t f = CountEntries(machine, pattern, kNormalFiles).count;
 
   std::vector<std::string> dirs = ReadNames(machine, "*.*", kPlainSubdirectories, d);
   SORTST(dirs, true);
   std::vector<std::string> files;
   if (f > 0) {
-    files = ReadNames(machine, file_spec, kNormalFiles, f);
+    files = ReadNames(machine, pattern, kNormalFiles, f);
     for (auto& name : files) name = LowerAscii(std::move(name));
     SORTST(files, true);
   }

@@ -61,7 +61,7 @@ TEST_F(DirServicesTest, RootWithoutSubdirectoriesCountsNone) {
   EXPECT_EQ(Count("*.*", kPlainSubdirectories), std::make_pair(0, 0));
 }
 
-TEST_F(DirServicesTest, EmptySpecificationGivesErrorTwoAndKeepsTheCallersTransferArea) {
+TEST_F(DirServicesTest, EmptyPatternGivesErrorTwoAndKeepsTheCallersTransferArea) {
   MapTree();
   FindData callers;
   machine.dos.SetTransferArea(&callers);
