@@ -66,7 +66,7 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
   const AttachedHost attached(machine, host);
   int status = 0;
   try {
-    status = RunProgram(machine, session, options.command_tail, std::cout);
+    status = RunProgram(machine, session, options.command_tail, std::cout, std::cerr);
   } catch (const RunEnded& end) {
     if (end.status() != 0) std::cerr << "marquee: " << end.what() << "\n";
     status = end.status();
@@ -91,7 +91,7 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
   std::optional<AttachedHost> attached(std::in_place, machine, *host);
   int status = 0;
   try {
-    status = RunProgram(machine, session, options.command_tail, std::cout);
+    status = RunProgram(machine, session, options.command_tail, std::cout, std::cerr);
   } catch (const EndRequested& end) {
     attached.reset();
     host.reset();  // the window goes before the text is written

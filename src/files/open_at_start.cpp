@@ -52,7 +52,7 @@ std::optional<std::string> DosPathOfHostFile(const Dos& dos, const std::filesyst
   return path;
 }
 
-void OpenFileAtStart(Machine& machine, Session& session, std::ostream& console) {
+void OpenFileAtStart(Machine& machine, Session& session, std::ostream& errors) {
   if (session.OpenAtStart.empty()) return;
   const std::filesystem::path host_file = session.OpenAtStart;
   session.OpenAtStart.clear();
@@ -68,7 +68,7 @@ void OpenFileAtStart(Machine& machine, Session& session, std::ostream& console) 
   session.editor.FileName.clear();
   session.editor.CurrentLine = kFirstTextLine;
   const std::string name = host_file.filename().string();
-  console << "marquee: " << host_file.string() << ": cannot be opened (" << Reason(error) << ")"
+  errors << "marquee: " << host_file.string() << ": cannot be opened (" << Reason(error) << ")"
           << std::endl;
   session.editor.Notice = " Cannot open " + cp437::FromUtf8(name);
 }

@@ -17,7 +17,8 @@ namespace marquee {
 std::optional<std::string> DosPathOfHostFile(const Dos& dos, const std::filesystem::path& host_file);
 
 // Loads session.OpenAtStart when it is set. A file that cannot be read leaves an empty
-// text; why is said on `console` and shown once in the editor's notice field.
-void OpenFileAtStart(Machine& machine, Session& session, std::ostream& console);
+// text; why is said in one line on `errors` and the name shown once in the editor's
+// notice field.
+void OpenFileAtStart(Machine& machine, Session& session, std::ostream& errors);
 
 }  // namespace marquee

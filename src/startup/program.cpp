@@ -9,8 +9,8 @@
 namespace marquee {
 
 int RunProgram(Machine& machine, Session& session, std::string_view command_tail,
-               std::ostream& console) {
-  Next next = RunStartup(machine, session, command_tail, console);
+               std::ostream& console, std::ostream& errors) {
+  Next next = RunStartup(machine, session, command_tail, console, errors);
   for (;;) {
     switch (next) {
       case Next::StartEditor: next = StartEditor(machine, session); break;
@@ -23,7 +23,7 @@ int RunProgram(Machine& machine, Session& session, std::string_view command_tail
 
 int RunProgram(Machine& machine, Session& session, std::string_view command_tail) {
   std::ostringstream unused;
-  return RunProgram(machine, session, command_tail, unused);
+  return RunProgram(machine, session, command_tail, unused, unused);
 }
 
 }  // namespace marquee

@@ -11,10 +11,11 @@ namespace marquee {
 
 // Runs the program with its command tail; returns the exit status. What the program
 // has to say outside its screen (the unsupported-adapter message) also goes to
-// `console`, the process's standard output.
+// `console`, the process's standard output; an error outside the screen (a file named
+// with --open that cannot be read) goes to `errors`, the process's standard error.
 int RunProgram(Machine& machine, Session& session, std::string_view command_tail,
-               std::ostream& console);
-// The same without a console: the message shows on the machine's screen only.
+               std::ostream& console, std::ostream& errors);
+// The same without a console: the messages show on the machine's screen only.
 int RunProgram(Machine& machine, Session& session, std::string_view command_tail);
 
 }  // namespace marquee

@@ -81,7 +81,7 @@ std::int16_t MouseReset(Machine& machine) {
 }
 
 Next RunStartup(Machine& machine, Session& session, std::string_view command_tail,
-                std::ostream& console) {
+                std::ostream& console, std::ostream& errors) {
   StartupValues& startup = session.startup;
   startup.StartDir = StartDirectoryFrom(machine.dos.CurrentDriveAndDirectory());
   startup.VideoClass = ClassifyAdapter(machine);
@@ -98,7 +98,7 @@ Next RunStartup(Machine& machine, Session& session, std::string_view command_tai
   startup.MousePresent = MouseReset(machine);
   machine.video.SetMode(mode::kColorText);
   machine.video.ClearScreen();
-  OpenFileAtStart(machine, session, console);
+  OpenFileAtStart(machine, session, errors);
   return Next::StartEditor;
 }
 

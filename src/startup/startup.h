@@ -48,8 +48,9 @@ void ShowUnsupportedAdapter(Machine& machine, std::ostream& console);
 std::int16_t MouseReset(Machine& machine);
 
 // The whole start-up sequence. Continues with StartEditor, or ends the program (status
-// kUnsupportedAdapterStatus) when the adapter cannot be supported.
+// kUnsupportedAdapterStatus) when the adapter cannot be supported. Why a file named with
+// --open could not be read goes to `errors`.
 Next RunStartup(Machine& machine, Session& session, std::string_view command_tail,
-                std::ostream& console);
+                std::ostream& console, std::ostream& errors);
 
 }  // namespace marquee

@@ -11,6 +11,7 @@
 #                directory is D:\)
 #   status       the expected exit status (default 0)
 #   stdout       the expected standard output (optional; compared when present)
+#   stderr       the expected standard error (optional; compared when present)
 #   expected/    the expected dumps; every file the run dumps must be there and equal
 #   expected-files/  (optional) files the working directory must hold afterwards
 # With --update the dumps (and stdout) of the run replace the expected ones, for review.
@@ -39,6 +40,7 @@ if [ "$update" = "--update" ]; then
   mkdir -p "$case_dir/expected"
   cp -a "$work/dumps/." "$case_dir/expected/"
   if [ -s "$work/stdout" ] || [ -f "$case_dir/stdout" ]; then cp "$work/stdout" "$case_dir/stdout"; fi
+  if [ -f "$case_dir/stderr" ]; then cp "$work/stderr" "$case_dir/stderr"; fi
   [ "$status" -ne 0 ] && echo "$status" > "$case_dir/status"
   [ "$status" -eq 0 ] && rm -f "$case_dir/status"
   echo "$name: updated (exit status $status)"
@@ -54,6 +56,11 @@ fi
 if [ -f "$case_dir/stdout" ] && ! cmp -s "$case_dir/stdout" "$work/stdout"; then
   echo "$name: standard output differs:"
   diff "$case_dir/stdout" "$work/stdout" | head -20
+  fail=1
+fi
+if [ -f "$case_dir/stderr" ] && ! cmp -s "$case_dir/stderr" "$work/stderr"; then
+  echo "$name: standard error differs:"
+  diff "$case_dir/stderr" "$work/stderr" | head -20
   fail=1
 fi
 if [ -d "$case_dir/expected" ]; then

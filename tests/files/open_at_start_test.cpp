@@ -13,10 +13,10 @@ class OpenAtStartTest : public testing::FilesTest {
  protected:
   std::string Open(const std::filesystem::path& file) {
     session.OpenAtStart = file;
-    std::ostringstream console;
-    OpenFileAtStart(machine, session, console);
+    std::ostringstream errors;
+    OpenFileAtStart(machine, session, errors);
     EXPECT_TRUE(session.OpenAtStart.empty());
-    return console.str();
+    return errors.str();
   }
 };
 

@@ -33,7 +33,8 @@ class StartupTest : public ::testing::Test {
     machine.dos.Configure({{'D', dir_.root()}}, dir_.root());
     hosts_.emplace_back().Attach(machine);
     std::ostringstream console;
-    const Next next = RunStartup(machine, session, tail, console);
+    std::ostringstream errors;
+    const Next next = RunStartup(machine, session, tail, console, errors);
     return {next, console.str()};
   }
 
@@ -227,7 +228,8 @@ TEST_F(StartupTest, StartDirectoryBelowTheDriveRootGetsItsBackslash) {
   machine.dos.Configure({{'D', base}}, base / "talks");
   hosts_.emplace_back().Attach(machine);
   std::ostringstream console;
-  ASSERT_EQ(RunStartup(machine, session, "", console), Next::StartEditor);
+  std::ostringstream errors;
+  ASSERT_EQ(RunStartup(machine, session, "", console, errors), Next::StartEditor);
   EXPECT_EQ(session.startup.StartDir, "D:\\TALKS\\");
 }
 
