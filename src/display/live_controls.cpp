@@ -141,7 +141,8 @@ Continue MousePause(Machine& machine, Session& session, ScrollState& state) {
     return Continue::Scrolling;
   }
 
-  // Paused: a held button or any key goes on, Esc leaves.
+  // Paused: a held button or any key goes on, Esc leaves; a controller's buttons as in
+  // a key pause.
   const PausedReport paused(machine);
   buttons = {};
   std::string key;
@@ -150,6 +151,9 @@ Continue MousePause(Machine& machine, Session& session, ScrollState& state) {
     buttons = ReadButtons(machine, session);
     key = ReadKeyText(machine);
     if (key == std::string(1, kEscChar)) return Continue::Leave;
+    const PadAction pad = ReadPad(machine, session);
+    if (pad == PadAction::Leave) return Continue::Leave;
+    if (pad != PadAction::None) return Continue::Scrolling;
   }
 }
 

@@ -104,6 +104,32 @@ TEST(PadControls, ButtonsTurnLeaveAndPause) {
   }
 }
 
+// A pause made with both mouse buttons ends with a controller's button as a key pause
+// does, and the press that ends it is not left to pause the display again.
+TEST(PadControls, AButtonEndsAPauseMadeWithTheMouse) {
+  for (const auto& [button, outcome] : {std::pair{1, Continue::Scrolling},
+                                        std::pair{4, Continue::Scrolling},
+                                        std::pair{3, Continue::Leave}}) {
+    SCOPED_TRACE("button " + std::to_string(button));
+    PadRig p;
+    p.rig.machine.SetMouseButton(MouseButton::Left, true);
+    p.rig.machine.SetMouseButton(MouseButton::Right, true);
+    const Nanos t = p.rig.machine.clock.Now();
+    // Both let go within the first wait: paused.
+    p.rig.host.ButtonAt(t + ms(100), MouseButton::Left, false);
+    p.rig.host.ButtonAt(t + ms(100), MouseButton::Right, false);
+    p.rig.host.At(t + ms(2'000), [button = button](Machine& m) {
+      m.game_port.SetButton(button, true);
+      m.game_port.SetButton(button, false);
+    });
+    p.rig.host.At(t + ms(20'000), [](Machine& m) { m.PressKey({27, 1}); });
+    EXPECT_EQ(p.Poll(), outcome);
+    EXPECT_LT(p.rig.machine.clock.Now(), t + ms(20'000)) << "the button did not end the pause";
+    EXPECT_EQ(p.state.ScrollDirection, 1);
+    EXPECT_EQ(p.pad().ReadPresses(button), 0) << "the press is read by the pause";
+  }
+}
+
 TEST(PadControls, NothingIsReadWithoutJoystickControlOrWithNothingPluggedIn) {
   {
     PadRig p;
