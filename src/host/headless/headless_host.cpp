@@ -40,7 +40,7 @@ void HeadlessHost::OnPoll(bool yield) {
   if (!machine_.keyboard.empty()) return;
   if (!ReachNextAction()) throw RunEnded(0, "");
   if (machine_.clock.Now() < NextDue()) return;
-  CarryOut(machine_, script_.commands[next_]);
+  CarryOut(script_.commands[next_]);
   last_command_ = machine_.clock.Now();
   extra_ = 0;
 }
@@ -58,7 +58,7 @@ void HeadlessHost::WaitUntil(Nanos deadline) {
     return;
   }
   if (deadline < NextDue()) return;
-  CarryOut(machine_, command);
+  CarryOut(command);
   last_command_ = std::max(NextDue(), start);
   extra_ = 0;
 }
@@ -88,45 +88,45 @@ bool HeadlessHost::ReachNextAction() {
   return false;
 }
 
-void HeadlessHost::CarryOut(Machine& machine, const ScriptCommand& command) {
+void HeadlessHost::CarryOut(const ScriptCommand& command) {
   switch (command.kind) {
     case ScriptCommand::Kind::Keys:
-      machine.PressKey(command.keys[key_index_]);
+      machine_.PressKey(command.keys[key_index_]);
       if (++key_index_ < command.keys.size()) return;
       key_index_ = 0;
       break;
     case ScriptCommand::Kind::Burst:
-      for (const Key& key : command.keys) machine.PressKey(key);
+      for (const Key& key : command.keys) machine_.PressKey(key);
       break;
     case ScriptCommand::Kind::Mouse:
-      machine.SetMouseButton(command.button, command.down);
+      machine_.SetMouseButton(command.button, command.down);
       break;
     case ScriptCommand::Kind::Joystick:
       switch (command.pad) {
-        case ScriptCommand::Pad::Plug: machine.game_port.Plug(true); break;
-        case ScriptCommand::Pad::Unplug: machine.game_port.Plug(false); break;
+        case ScriptCommand::Pad::Plug: machine_.game_port.Plug(true); break;
+        case ScriptCommand::Pad::Unplug: machine_.game_port.Plug(false); break;
         case ScriptCommand::Pad::Axis:
-          machine.game_port.SetAxis(static_cast<std::int16_t>(command.pad_value));
+          machine_.game_port.SetAxis(static_cast<std::int16_t>(command.pad_value));
           break;
         case ScriptCommand::Pad::Button:
-          machine.game_port.SetButton(command.pad_value, command.down);
+          machine_.game_port.SetButton(command.pad_value, command.down);
           break;
       }
       break;
     case ScriptCommand::Kind::Dump: {
       std::string error;
-      if (!WriteScreenDump(machine, dump_dir_, command.text, &error)) Fail(command, error);
+      if (!WriteScreenDump(machine_, dump_dir_, command.text, &error)) Fail(command, error);
       break;
     }
     case ScriptCommand::Kind::DumpAids: {
       std::string error;
-      if (!WriteAidsDump(machine, dump_dir_, command.text, &error)) Fail(command, error);
+      if (!WriteAidsDump(machine_, dump_dir_, command.text, &error)) Fail(command, error);
       break;
     }
     case ScriptCommand::Kind::Beeps:
-      if (machine.speaker.beeps() != static_cast<std::uint64_t>(command.number)) {
+      if (machine_.speaker.beeps() != static_cast<std::uint64_t>(command.number)) {
         Fail(command, "expected " + std::to_string(command.number) + " beeps, heard " +
-                          std::to_string(machine.speaker.beeps()));
+                          std::to_string(machine_.speaker.beeps()));
       }
       break;
     case ScriptCommand::Kind::ExpectFile: {

@@ -47,7 +47,7 @@ class HeadlessHost : public HostPort {
   // Takes in the wait and pace commands that come next; false at the end of the script.
   bool ReachNextAction();
   Nanos NextDue() const { return last_command_ + pace_ + extra_; }
-  void CarryOut(Machine& machine, const ScriptCommand& command);
+  void CarryOut(const ScriptCommand& command);
   // `hold`: real time passes, no machine time, until a signal comes or `ms` are over.
   void Hold(std::int64_t ms) const;
   [[noreturn]] void Fail(const ScriptCommand& command, const std::string& what) const;
