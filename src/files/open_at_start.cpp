@@ -19,6 +19,18 @@ std::string Reason(std::uint16_t error) {
   }
 }
 
+// Why a file that has no DOS path cannot be opened: it is missing, or it is there and
+// the program cannot name it.
+std::string NoDosPathReason(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return Reason(dos_error::kFileNotFound);
+  const std::string text = file.string();
+  if (text.find('\\') != std::string::npos || cp437::ToUtf8(cp437::FromUtf8(text)) != text) {
+    return "its name has characters a script name cannot hold: a backslash, or one outside code page 437";
+  }
+  return "no drive holds it";
+}
+
 }  // namespace
 
 std::optional<std::string> DosPathOfHostFile(const Dos& dos, const std::filesystem::path& host_file) {
@@ -59,17 +71,17 @@ void OpenFileAtStart(Machine& machine, Session& session, std::ostream& errors) {
   // A relative name is taken from the start directory, which is still the process's
   // working directory here.
   std::error_code ec;
-  const auto dos_path = DosPathOfHostFile(machine.dos, std::filesystem::absolute(host_file, ec));
-  const std::uint16_t error =
-      dos_path ? LoadWithoutDialog(machine, session, *dos_path) : dos_error::kFileNotFound;
-  if (error == 0) return;
+  const std::filesystem::path absolute = std::filesystem::absolute(host_file, ec);
+  const auto dos_path = DosPathOfHostFile(machine.dos, absolute);
+  const std::uint16_t error = dos_path ? LoadWithoutDialog(machine, session, *dos_path) : 0;
+  if (dos_path && error == 0) return;
   // Whatever a failed read left is not the file: the editor starts empty.
   session.buffer.Blank(1, kMaxTextLines + 21);
   session.editor.FileName.clear();
   session.editor.CurrentLine = kFirstTextLine;
   const std::string name = host_file.filename().string();
-  errors << "marquee: " << host_file.string() << ": cannot be opened (" << Reason(error) << ")"
-          << std::endl;
+  errors << "marquee: " << host_file.string() << ": cannot be opened ("
+         << (dos_path ? Reason(error) : NoDosPathReason(absolute)) << ")" << std::endl;
   session.editor.Notice = " Cannot open " + cp437::FromUtf8(name);
 }
 

@@ -70,5 +70,18 @@ TEST_F(OpenAtStartTest, AFileThatCannotBeReadLeavesTheEmptyEditorAndSaysWhy) {
   EXPECT_EQ(machine.dos.OpenFileCount(), 0);
 }
 
+TEST_F(OpenAtStartTest, AFileThatIsThereButHasNoDosNameIsNotCalledMissing) {
+  const std::string euro = "\xE2\x82\xAC";  // no code page 437 form
+  tree.File(euro + ".txt", "Hello world");
+  MapTree();
+  EXPECT_EQ(Open(tree / (euro + ".txt")),
+            "marquee: " + (tree / (euro + ".txt")).string() +
+                ": cannot be opened (its name has characters a script name cannot hold: a "
+                "backslash, or one outside code page 437)\n");
+  EXPECT_TRUE(session.buffer.IsBlank(11));
+  EXPECT_EQ(Open(tree / (euro + "2.txt")),
+            "marquee: " + (tree / (euro + "2.txt")).string() + ": cannot be opened (no such file)\n");
+}
+
 }  // namespace
 }  // namespace marquee
