@@ -127,6 +127,12 @@ bool TextConverter::Step(int c) {
   return true;
 }
 
+bool TextConverter::StopOnEsc() {
+  if (!progress_ || stopped_ || !progress_->EscPressed()) return false;
+  stopped_ = true;
+  return true;
+}
+
 void TextConverter::Finish() {
   if (finished_) return;
   finished_ = true;
@@ -235,8 +241,16 @@ class HostFileSource final : public TextSource {
 
 bool ConvertSource(TextSource& source, TextConverter& converter) {
   Utf8Check check;
+  bool first_chunk = true;
   for (std::string_view chunk = source.Read(); !chunk.empty(); chunk = source.Read()) {
     if (!check.Feed(chunk)) break;
+    // Telling the encoding of a long file takes a while: Esc stops the load here too,
+    // before any line. From the second chunk on, so a short file reads as it always did.
+    if (!first_chunk && converter.StopOnEsc()) {
+      converter.Finish();
+      return true;
+    }
+    first_chunk = false;
   }
   if (source.failed() || !source.Restart()) return false;
   TextDecoder decoder(check.Finish());

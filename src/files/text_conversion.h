@@ -54,6 +54,11 @@ class TextConverter {
   // is stored, untrimmed, when there is still a line for it.
   void Finish();
 
+  // Esc looked for outside the bytes (while a long file is looked through before its
+  // conversion): true, and the conversion stopped, when it was pressed. Never without
+  // a progress view.
+  bool StopOnEsc();
+
   bool stopped() const { return stopped_; }
 
  private:

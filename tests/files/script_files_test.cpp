@@ -318,6 +318,23 @@ TEST_F(LoadTest, EscDuringAConversionKeepsTheUnfinishedLine) {
   EXPECT_EQ(Lines(11, 12), "Hello wo|");
 }
 
+TEST_F(LoadTest, EscWhileALongTextFileIsLookedThroughStopsTheLoadBeforeAnyLine) {
+  // Telling the encoding reads the whole file before the first line is converted; Esc
+  // must not wait for that (a huge file, or a device that never ends).
+  std::string text;
+  while (text.size() < (1u << 20)) text += "many words of text\r\n";
+  tree.File("long.txt", text);
+  MapTree();
+  session.buffer[20] = "old text";
+  machine.PressKey(keys::kEsc);
+  EXPECT_EQ(Load("LONG.TXT", 1), Next::StartEditor);
+  EXPECT_TRUE(session.buffer.IsBlank(11));
+  EXPECT_TRUE(session.buffer.IsBlank(20));
+  EXPECT_EQ(session.editor.FileName, "LONG.TXT");
+  EXPECT_EQ(machine.dos.OpenFileCount(), 0);
+  EXPECT_TRUE(machine.keyboard.empty());
+}
+
 TEST_F(LoadTest, AFileThatCannotBeOpenedLeavesTheTextAsItWas) {
   MapTree();
   session.buffer[11] = "keep me";
