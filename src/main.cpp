@@ -17,6 +17,7 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
 #include "host/home_folder.h"
+#include "host/headless/headless_presentation.h"
 #include "host/options.h"
 #include "machine/machine.h"
 #include "session.h"
@@ -63,6 +64,15 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
   const auto base = std::filesystem::current_path(ec);
   const auto dump_dir = std::filesystem::absolute(options.dump_dir.empty() ? "." : options.dump_dir, ec);
   HeadlessHost host(machine, std::move(script), dump_dir, base, &signals);
+  std::optional<HeadlessPresentation> presentation;
+  if (options.present_hz > 0) {
+    presentation.emplace(options);
+    if (!presentation->ok()) {
+      std::cerr << "marquee: " << presentation->error() << "\n";
+      return 2;
+    }
+    host.SetDisplay(&presentation->display());
+  }
   const AttachedHost attached(machine, host);
   int status = 0;
   try {

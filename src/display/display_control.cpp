@@ -11,7 +11,8 @@ namespace marquee {
 namespace {
 
 // The editor gets the line above the one that was coming in at the bottom.
-Next LeaveDisplay(Session& session) {
+Next LeaveDisplay(Machine& machine, Session& session) {
+  machine.video.panning().Clear();  // nothing scrolls any more
   session.editor.CurrentLine = static_cast<std::int16_t>(session.editor.CurrentLine - 1);
   return Next::DrawEditorScreen;
 }
@@ -66,7 +67,7 @@ Next StartDisplay(Machine& machine, Session& session) {
       // Without its font the display cannot be shown. Nothing has changed yet; at a
       // restart the display was running and is left as with Esc.
       machine.speaker.Beep();
-      return first ? Next::DrawEditorScreen : LeaveDisplay(session);
+      return first ? Next::DrawEditorScreen : LeaveDisplay(machine, session);
     }
     InitialFill(machine, session, state);
     ReportShowing(machine, session, state);
@@ -75,7 +76,7 @@ Next StartDisplay(Machine& machine, Session& session) {
       WaitForGo(machine, session);
     }
     machine.prompter.Go(machine.clock.Now());
-    if (Scroll(machine, session, state) == RunEnd::Leave) return LeaveDisplay(session);
+    if (Scroll(machine, session, state) == RunEnd::Leave) return LeaveDisplay(machine, session);
   }
 }
 

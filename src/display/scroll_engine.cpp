@@ -14,9 +14,32 @@ constexpr std::size_t kScratchWords = 9001;
 
 // The waits are worked out in full integers and then held to what a 16-bit count can
 // say, so that a hand-edited delay near the limits cannot wrap round to a short wait.
-void WaitUnits(Machine& machine, int count) {
-  RetraceDelay(machine, static_cast<std::int16_t>(std::clamp(count, -32768, 32767)));
-}
+std::int16_t WaitCount(int count) { return static_cast<std::int16_t>(std::clamp(count, -32768, 32767)); }
+
+void WaitUnits(Machine& machine, int count) { RetraceDelay(machine, WaitCount(count)); }
+
+// The moves of a step that change the picture are bracketed for the panning register:
+// it learns when they began and, once they are done, how far the content went and when
+// the next step is due (the rest of this step's bus time and its wait; drawing and the
+// poll take no machine time).
+class StepReport {
+ public:
+  explicit StepReport(Machine& machine) : machine_(machine) {}
+  void Begin(int rows) {
+    machine_.video.panning().BeginStep(rows);
+    began_ = machine_.clock.Now();
+  }
+  // `other_bus` is the bus time of the step's moves outside the bracket.
+  void End(int rows, int wait_count, Nanos other_bus) {
+    const Nanos bus = machine_.clock.Now() - began_ + other_bus;
+    machine_.video.panning().EndStep(
+        rows, began_, bus + RetraceDelayTime(machine_, WaitCount(wait_count)));
+  }
+
+ private:
+  Machine& machine_;
+  Nanos began_ = 0;
+};
 
 void Move(Machine& machine, std::uint16_t src_segment, std::uint16_t src_offset,
           std::uint16_t dst_segment, std::uint16_t dst_offset, std::uint16_t count,
@@ -114,6 +137,8 @@ void InitialFill(Machine& machine, Session& session, ScrollState& state) {
   line = static_cast<std::int16_t>(line + (kLinesOnScreen - 1));
   state.GlyphRow = 0;
   SetForward(state);
+  const int first = state.screen == DisplayScreen::Colour16 ? kColour16AreaFirst : kColour4AreaFirst;
+  machine.video.panning().SetArea(first, kAreaEnd);
 }
 
 bool AdvanceLine(Machine& machine, Session& session, ScrollState& state) {
@@ -167,6 +192,9 @@ bool LineEnd(Machine& machine, Session& session, ScrollState& state) {
 
 void MoveColour16(Machine& machine, int row_step, int direction, std::int16_t delay) {
   constexpr std::uint16_t seg = kColour16Segment;
+  const int wait = row_step == 1 ? delay - 10 : delay;
+  StepReport report(machine);
+  report.Begin(direction * row_step);
   if (direction > 0) {
     // Rows 2..198 (or 3..199) to rows 1..197.
     Move(machine, seg, Row16(row_step == 1 ? 2 : 3), seg, Row16(1), Rows16(197), false);
@@ -182,40 +210,48 @@ void MoveColour16(Machine& machine, int row_step, int direction, std::int16_t de
     ClearRowColour16(machine.memory, 0);
     ClearRowColour16(machine.memory, 1);
   }
-  WaitUnits(machine, row_step == 1 ? delay - 10 : delay);
+  report.End(direction * row_step, wait, 0);
+  WaitUnits(machine, wait);
 }
 
 void MoveColour4(Machine& machine, std::uint16_t scratch, bool fast_scroll, int row_step,
                  int direction, std::int16_t delay) {
   constexpr std::uint16_t seg = kColour4Segment;
+  StepReport report(machine);
   if (fast_scroll) {
-    // The even bank alone, by one bank row.
+    // The even bank alone, by one bank row (two screen rows).
+    report.Begin(2 * direction);
     if (direction > 0) {
       Move(machine, seg, EvenRow(2), seg, EvenRow(1), kBankMove, false);
     } else {
       Move(machine, seg, LastWord(EvenRow(0), kShortBankMove), seg,
            LastWord(EvenRow(1), kShortBankMove), kShortBankMove, true);
     }
+    report.End(2 * direction, 2 * delay, 0);
     WaitUnits(machine, 2 * delay);
     return;
   }
   if (row_step == 1) {
     // A one-row shift exchanges the banks: one bank goes aside into the scratch, the
-    // other takes its place, and the scratch goes where the other bank was.
+    // other takes its place, and the scratch goes where the other bank was. The picture
+    // changes with the second move, after the wait.
+    const Nanos aside = machine.clock.Now();
+    Move(machine, seg, direction > 0 ? EvenRow(2) : OddRow(0), scratch, 0, kBankMove, false);
+    const Nanos aside_bus = machine.clock.Now() - aside;
+    WaitUnits(machine, delay - 10);
+    report.Begin(direction);
     if (direction > 0) {
-      Move(machine, seg, EvenRow(2), scratch, 0, kBankMove, false);
-      WaitUnits(machine, delay - 10);
       Move(machine, seg, OddRow(1), seg, EvenRow(1), kBankMove, false);
       Move(machine, scratch, 0, seg, OddRow(1), kBankMove, false);
     } else {
-      Move(machine, seg, OddRow(0), scratch, 0, kBankMove, false);
-      WaitUnits(machine, delay - 10);
       Move(machine, seg, EvenRow(1), seg, OddRow(1), kBankMove, false);
       Move(machine, scratch, 0, seg, EvenRow(1), kBankMove, false);
     }
+    report.End(direction, delay - 10, aside_bus);
     return;
   }
   // A two-row shift moves each bank within itself.
+  report.Begin(2 * direction);
   if (direction > 0) {
     Move(machine, seg, OddRow(2), seg, OddRow(1), kBankMove, false);
     Move(machine, seg, EvenRow(2), seg, EvenRow(1), kBankMove, false);
@@ -226,6 +262,7 @@ void MoveColour4(Machine& machine, std::uint16_t scratch, bool fast_scroll, int 
     Move(machine, seg, LastWord(EvenRow(0), kShortBankMove), seg,
          LastWord(EvenRow(1), kShortBankMove), kShortBankMove, true);
   }
+  report.End(2 * direction, 2 * delay, 0);
   WaitUnits(machine, 2 * delay);
 }
 

@@ -23,6 +23,10 @@ constexpr std::int16_t kForwardEntryRow = 196;
 constexpr std::int16_t kReverseEntryRow = 2;
 constexpr int kLinesOnScreen = 6;
 constexpr int kLastGlyphRow = 32;
+// The rows the moves shift, [first, end): the text area the panning register reports.
+constexpr int kColour16AreaFirst = 1;
+constexpr int kColour4AreaFirst = 2;
+constexpr int kAreaEnd = 198;
 
 struct ScrollState {
   DisplayScreen screen = DisplayScreen::Colour16;

@@ -5,6 +5,28 @@
 
 namespace marquee {
 
+namespace {
+
+// HZ@LINES, such as 60@1080.
+bool ParsePresent(const std::string& v, HostOptions& options) {
+  const auto at = v.find('@');
+  if (at == std::string::npos) return false;
+  int hz = 0;
+  int lines = 0;
+  const char* begin = v.data();
+  const char* end = v.data() + v.size();
+  auto [p, ec] = std::from_chars(begin, begin + at, hz);
+  if (ec != std::errc{} || p != begin + at) return false;
+  auto [q, ec2] = std::from_chars(begin + at + 1, end, lines);
+  if (ec2 != std::errc{} || q != end) return false;
+  if (hz < 1 || hz > 1000 || lines < 100 || lines > 4320) return false;
+  options.present_hz = hz;
+  options.present_lines = lines;
+  return true;
+}
+
+}  // namespace
+
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error) {
   HostOptions options;
   auto fail = [&](const std::string& what) -> std::optional<HostOptions> {
@@ -41,13 +63,17 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       options.flip_vertical = true;
     } else if (name == "--reading-aids") {
       options.reading_aids = true;
+    } else if (name == "--exact-frames") {
+      options.exact_frames = true;
     } else if (name == "--help") {
       options.help = true;
     } else if (name == "--version") {
       options.version = true;
     } else if (name == "--script" || name == "--dump-dir" || name == "--adapter" ||
                name == "--drive" || name == "--scale" || name == "--convert" ||
-               name == "--to-text" || name == "--open" || name == "--monitor") {
+               name == "--to-text" || name == "--open" || name == "--monitor" ||
+               name == "--present" || name == "--present-log" || name == "--present-frames" ||
+               name == "--frame-log") {
       auto v = value();
       if (!v || v->empty()) return fail(name + " needs a value");
       if (name == "--script") {
@@ -60,6 +86,16 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         options.to_text = *v;
       } else if (name == "--open") {
         options.open = *v;
+      } else if (name == "--present-log") {
+        options.present_log = *v;
+      } else if (name == "--present-frames") {
+        options.present_frames = *v;
+      } else if (name == "--frame-log") {
+        options.frame_log = *v;
+      } else if (name == "--present") {
+        if (!ParsePresent(*v, options)) {
+          return fail("--present needs HZ@LINES (refresh 1 to 1000 a second, 100 to 4320 lines)");
+        }
       } else if (name == "--adapter") {
         auto kind = ParseAdapterKind(*v);
         if (!kind) return fail("unknown adapter '" + *v + "' (vga, ega, ega-mono, cga, mda)");
@@ -94,6 +130,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     options.command_tail += tail[i];
   }
   if (options.headless && options.script.empty()) return fail("--headless needs --script FILE");
+  if ((!options.present_log.empty() || !options.present_frames.empty()) && options.present_hz == 0) {
+    return fail("--present-log and --present-frames need --present HZ@LINES");
+  }
+  if (options.present_hz != 0 && !options.headless) return fail("--present needs --headless");
   return options;
 }
 
@@ -129,6 +169,11 @@ std::string HostUsage() {
          "  --convert FILE        write FILE converted to script lines on standard output\n"
          "  --to-text FILE.T22    write the script FILE.T22 as UTF-8 text on standard output\n"
          "  --home-folder         start in ~/marquee, made when missing (the desktop menu's way)\n"
+         "  --exact-frames        frames show video memory as it is (no movement between steps)\n"
+         "  --frame-log FILE      window: log each presented frame and the text's position\n"
+         "  --present HZ@LINES    headless: present frames at a virtual refresh, e.g. 60@1080\n"
+         "  --present-log FILE    headless: log each presented frame and the text's position\n"
+         "  --present-frames DIR  headless: write each presented frame as a PPM picture\n"
          "  --help, --version     this text, the version\n";
 }
 

@@ -60,6 +60,7 @@ bool Video::SetMode(std::uint8_t m) {
   if (!HasMode(m)) return false;
   if (IsMonochrome(adapter_) && m == mode::kColorText) m = mode::kMonoText;
   mode_ = m;
+  panning_.Clear();
   bios_.crt_base_port = IsMonochrome(adapter_) ? 0x3B4 : 0x3D4;
   switch (m) {
     case mode::kColorText:

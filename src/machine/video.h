@@ -12,6 +12,7 @@
 #include "machine/bios_data.h"
 #include "machine/clock.h"
 #include "machine/memory.h"
+#include "machine/panning.h"
 #include "machine/types.h"
 #include "machine/video_layout.h"
 
@@ -104,6 +105,10 @@ class Video {
   Memory& memory() { return memory_; }
   const Memory& memory() const { return memory_; }
 
+  // How the prompter display's text area moves; cleared by every mode set.
+  Panning& panning() { return panning_; }
+  const Panning& panning() const { return panning_; }
+
  private:
   void ClearModeMemory();
   void TeletypeChar(std::uint8_t ch, std::uint8_t colour);
@@ -119,6 +124,7 @@ class Video {
   std::uint8_t mode_ = mode::kColorText;
   std::array<int, 16> palette_{};
   CursorState cursor_;
+  Panning panning_;
 };
 
 // The sixteen standard colours as 0xRRGGBB.

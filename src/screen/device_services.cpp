@@ -29,9 +29,17 @@ HeldButtons MouseButtons(Machine& machine, bool mouse_present) {
   return {(status & 1) != 0, (status & 2) != 0};
 }
 
+namespace {
+std::int64_t RetraceDelayLines(std::int16_t count) { return 25 * (static_cast<std::int64_t>(count) + 1); }
+}  // namespace
+
 void RetraceDelay(Machine& machine, std::int16_t count) {
   if (count <= 0) return;
-  machine.clock.WaitLines(25 * (static_cast<std::int64_t>(count) + 1));
+  machine.clock.WaitLines(RetraceDelayLines(count));
+}
+
+Nanos RetraceDelayTime(const Machine& machine, std::int16_t count) {
+  return count <= 0 ? 0 : machine.clock.LinesToNanos(RetraceDelayLines(count));
 }
 
 void BlockMove(Machine& machine, std::uint16_t src_segment, std::uint16_t src_offset,

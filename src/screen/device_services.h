@@ -27,6 +27,8 @@ HeldButtons MouseButtons(Machine& machine, bool mouse_present);
 // Waits 25 x (count + 1) scan lines of the current mode; a count of 0 or less returns
 // at once.
 void RetraceDelay(Machine& machine, std::int16_t count);
+// The machine time RetraceDelay(count) waits at the current line rate.
+Nanos RetraceDelayTime(const Machine& machine, std::int16_t count);
 
 // Copies `count` bytes. Upward: offsets name the first byte of each block. Downward:
 // they name the highest word; count / 2 words go downward. Moves that touch video

@@ -90,6 +90,7 @@ class TestHost : public HostPort {
     ++polls;
     if (yield) {
       ++yields;
+      if (on_time) on_time(machine, machine.clock.Now() + kMillisecond);
       machine.clock.Advance(kMillisecond);
     }
     while (!timed_.empty() && timed_.begin()->first <= machine.clock.Now()) {
@@ -114,6 +115,7 @@ class TestHost : public HostPort {
     step(machine);
   }
   void WaitUntil(Nanos deadline) override {
+    if (on_time) on_time(*machine_, deadline);
     waits.push_back({deadline, deadline - last_poll_time_, machine_->video.PaletteEntry(15),
                      machine_->video.PaletteEntry(0)});
   }
@@ -131,6 +133,8 @@ class TestHost : public HostPort {
   Nanos limit = INT64_MAX;
   long stuck_after_polls = 0;
   Action on_poll;
+  // Before the timeline moves on to `until` (a wait, or a yielding poll's millisecond).
+  std::function<void(Machine&, Nanos until)> on_time;
 
  private:
   Machine* machine_ = nullptr;

@@ -23,13 +23,14 @@ void HeadlessHost::Fail(const ScriptCommand& command, const std::string& what) c
 
 void HeadlessHost::OnPoll(bool yield) {
   ThrowIfEndRequested(signals_);
-  if (yield) machine_.clock.Advance(kMillisecond);
+  if (display_) display_->Observe(machine_);
+  if (yield) Advance(kMillisecond);
   const Nanos now = machine_.clock.Now();
   if (now == last_poll_time_) {
     // A busy loop that polls without ever waiting: let a millisecond pass now and then
     // so that virtual time cannot stand still.
     if (++polls_without_time_ > 100000) {
-      machine_.clock.Advance(kMillisecond);
+      Advance(kMillisecond);
       polls_without_time_ = 0;
     }
   } else {
@@ -45,8 +46,15 @@ void HeadlessHost::OnPoll(bool yield) {
   extra_ = 0;
 }
 
+void HeadlessHost::Advance(Nanos duration) {
+  if (display_) display_->Until(machine_, machine_.clock.Now() + duration);
+  machine_.clock.Advance(duration);
+}
+
 void HeadlessHost::WaitUntil(Nanos deadline) {
   ThrowIfEndRequested(signals_);
+  // The wait has moved the timeline to its deadline; until then the screen was as it is.
+  if (display_) display_->Until(machine_, deadline);
   const Nanos start = std::max(last_poll_time_, last_deadline_);
   last_deadline_ = deadline;
   if (deadline - start < kLongWait) return;

@@ -14,6 +14,7 @@
 
 #include "host/end_signals.h"
 #include "host/headless/script.h"
+#include "host/virtual_display.h"
 #include "machine/machine.h"
 
 namespace marquee {
@@ -39,6 +40,8 @@ class HeadlessHost : public HostPort {
 
   void OnPoll(bool yield) override;
   void WaitUntil(Nanos deadline) override;
+  // Frames at a virtual refresh (--present): shown whenever virtual time passes.
+  void SetDisplay(VirtualDisplay* display) { display_ = display; }
 
   static constexpr Nanos kLongWait = kSecond;
   void PlayBeep() override {}
@@ -52,7 +55,11 @@ class HeadlessHost : public HostPort {
   void Hold(std::int64_t ms) const;
   [[noreturn]] void Fail(const ScriptCommand& command, const std::string& what) const;
 
+  // Lets virtual time pass from now to now + `duration`, showing the frames it holds.
+  void Advance(Nanos duration);
+
   Machine& machine_;
+  VirtualDisplay* display_ = nullptr;
   Script script_;
   const EndSignals* signals_;
   std::filesystem::path dump_dir_;

@@ -1,0 +1,221 @@
+// Motion as the eye gets it: the prompter display run on virtual time and presented at a
+// virtual refresh, with the old presentation (frames show video memory as it is) and the
+// new one (the text area at its position at each frame's time) side by side. Every
+// frame's displacement is measured from the rendered frames themselves (a strip of each
+// frame matched against the one before), never from the composition's own numbers.
+//
+//   bench_motion [SECONDS_PER_CASE]
+//
+// For each refresh (60, 144 Hz), height (960, 1080 lines), machine, delay and direction:
+// the mean displacement a frame in host pixels, its standard deviation and largest
+// deviation from the mean, and the average speed against the scroll engine's nominal
+// rate. Goal: where the text moves less than one source row a frame, every frame within
+// 1 pixel of the mean and the speed within 0.1 % of nominal.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "display/live_controls.h"
+#include "display/scroll_engine.h"
+#include "host/motion_track.h"
+#include "host/virtual_display.h"
+#include "machine/machine.h"
+#include "session.h"
+
+namespace {
+
+using namespace marquee;
+
+struct Machine_ {
+  const char* name;
+  AdapterKind adapter;
+  std::int16_t video_class;
+  std::int16_t fast;
+};
+
+const Machine_ kMachines[] = {
+    {"default (ega)", AdapterKind::Ega, kVideoClassEga, 0},
+    {"vga", AdapterKind::Vga, kVideoClassVga, 0},
+    {"cga", AdapterKind::Cga, kVideoClassCga, 0},
+    {"cga F", AdapterKind::Cga, kVideoClassCga, 1},
+};
+
+// Virtual time; every stretch of time the timeline passes shows its frames.
+class VirtualHost : public HostPort {
+ public:
+  explicit VirtualHost(VirtualDisplay* display) : display_(display) {}
+  void WaitUntil(Nanos deadline) override {
+    if (display_ && machine_) display_->Until(*machine_, deadline);
+  }
+  void OnPoll(Machine& machine, bool yield) override {
+    machine_ = &machine;
+    if (display_) display_->Observe(machine);
+    if (yield) {
+      if (display_) display_->Until(machine, machine.clock.Now() + kMillisecond);
+      machine.clock.Advance(kMillisecond);
+    }
+  }
+  void PlayBeep() override {}
+  void Attach(Machine& machine) { machine_ = &machine; }
+
+ private:
+  VirtualDisplay* display_;
+  Machine* machine_ = nullptr;
+};
+
+struct Display {
+  Display(const Machine_& m, std::int16_t delay, int direction) : machine(MachineConfig{m.adapter, true}) {
+    session.startup.VideoClass = m.video_class;
+    session.startup.FastScroll = m.fast;
+    session.startup.MousePresent = 2;
+    if (m.video_class == kVideoClassCga) session.startup.CgaScratchBuffer = machine.memory.Allocate(18002);
+    session.settings.DefaultDelay = delay;
+    session.settings.RegularMirror = 1;
+    session.settings.TextColor = 15;
+    session.settings.BackColor = 0;
+    session.FontFallbackDirs = {MARQUEE_ASSETS_DIR};
+    // Lines that differ, so that no two rows of text look alike.
+    for (int i = kFirstTextLine; i <= kLastTextLine; ++i) {
+      std::string text = "Line " + std::to_string(i) + " of the talk";
+      text.resize(22, ' ');
+      session.buffer[i] = text;
+    }
+    session.editor.CurrentLine = direction > 0 ? kFirstTextLine : kLastTextLine - 200;
+    state.DisplayEnd = kLastTextLine;
+    dir = direction;
+  }
+  bool Start() {
+    if (EnterDisplayMode(machine, session, state) != EnterStatus::Ready) return false;
+    InitialFill(machine, session, state);
+    if (dir < 0) {
+      state.GlyphRow = kLastGlyphRow;
+      SetReverse(state);
+    }
+    return !AdvanceLine(machine, session, state);
+  }
+  bool Step() {
+    if (DrawAndMove(machine, session, state)) PollControls(machine, session, state);
+    return !LineEnd(machine, session, state);
+  }
+
+  Machine machine;
+  Session session;
+  ScrollState state;
+  int dir = 1;
+};
+
+struct Stats {
+  double mean = 0, sd = 0, max_dev = 0;
+  double speed = 0;  // least-squares slope of the measured position, pixels a frame
+  long frames = 0;
+  bool lost = false;  // a frame that could not be matched
+};
+
+Stats Measure(const Machine_& m, std::int16_t delay, int direction, int hz, int lines, bool exact,
+              double seconds, double max_px_per_frame) {
+  std::vector<int> moved;
+  bool measuring = false;
+  bool lost = false;
+  MotionTracker tracker(0, 64, static_cast<int>(max_px_per_frame * 2) + 8);
+  VirtualDisplay display(hz, {64, lines, exact, {}}, [&](const VirtualDisplay::Frame& f) {
+    const auto d = tracker.Track(f.picture);
+    if (!measuring) return;
+    if (!d) {
+      lost = true;
+      return;
+    }
+    moved.push_back(*d);
+  });
+  Display d(m, delay, direction);
+  VirtualHost host(&display);
+  d.machine.AttachHost(&host);
+  host.Attach(d.machine);
+  if (!d.Start()) return {};
+  const Nanos settle = d.machine.clock.Now() + 300 * kMillisecond;
+  while (d.machine.clock.Now() < settle) d.Step();
+  measuring = true;
+  const Nanos end = d.machine.clock.Now() + static_cast<Nanos>(seconds * 1e9);
+  while (d.machine.clock.Now() < end) {
+    if (!d.Step()) break;
+  }
+  Stats s;
+  s.lost = lost;
+  s.frames = static_cast<long>(moved.size());
+  if (moved.empty()) return s;
+  double sum = 0;
+  for (int v : moved) sum += v;
+  s.mean = sum / static_cast<double>(moved.size());
+  double sq = 0;
+  for (int v : moved) {
+    sq += (v - s.mean) * (v - s.mean);
+    s.max_dev = std::max(s.max_dev, std::fabs(v - s.mean));
+  }
+  s.sd = std::sqrt(sq / static_cast<double>(moved.size()));
+  // The average speed as the slope of the measured position over the frames, which
+  // does not depend on where in a step the run happened to start and end.
+  double pos = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+  const double n = static_cast<double>(moved.size());
+  for (std::size_t i = 0; i < moved.size(); ++i) {
+    pos += moved[i];
+    const double x = static_cast<double>(i);
+    sx += x;
+    sy += pos;
+    sxx += x * x;
+    sxy += x * pos;
+  }
+  s.speed = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+  return s;
+}
+
+// Rows a second the clock rules give: a step's rows over its time on the machine's clock.
+double NominalRowsPerSecond(const Machine_& m, std::int16_t delay, int direction) {
+  Display d(m, delay, direction);
+  VirtualHost host(nullptr);
+  d.machine.AttachHost(&host);
+  if (!d.Start()) return 0;
+  for (int i = 0; i < 3; ++i) d.Step();
+  const Nanos before = d.machine.clock.Now();
+  const int steps = 64;  // two whole lines, so that a row step of 2 fits evenly
+  for (int i = 0; i < steps; ++i) d.Step();
+  const Nanos took = d.machine.clock.Now() - before;
+  return RowStep(d.session) * steps * 1e9 / static_cast<double>(took);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+  const std::int16_t delays[] = {0, 5, 9, 10, 11, 20, 30, 45, 70};
+  std::printf("| Hz | lines | machine | delay | dir | nominal px/frame | old mean | old sd | old max dev "
+              "| new mean | new sd | new max dev | new speed vs nominal | goal |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  for (const int hz : {60, 144}) {
+    for (const int lines : {960, 1080}) {
+      for (const auto& m : kMachines) {
+        for (const std::int16_t delay : delays) {
+          for (const int dir : {1, -1}) {
+            const double rows_per_s = NominalRowsPerSecond(m, delay, dir);
+            const double px_per_frame = rows_per_s * (lines / 200.0) / hz;
+            const Stats old_s = Measure(m, delay, dir, hz, lines, true, seconds, px_per_frame);
+            const Stats new_s = Measure(m, delay, dir, hz, lines, false, seconds, px_per_frame);
+            const double err = (new_s.speed * dir - px_per_frame) / px_per_frame * 100.0;
+            const bool below_a_row = rows_per_s / hz < 1.0;
+            std::string goal = "-";
+            if (below_a_row) {
+              goal = (new_s.max_dev <= 1.0 && std::fabs(err) <= 0.1 && !new_s.lost) ? "met" : "MISSED";
+            }
+            std::printf("| %d | %d | %s | %d | %s | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %+.3f %% | %s |\n",
+                        hz, lines, m.name, delay, dir > 0 ? "fwd" : "rev", px_per_frame,
+                        std::fabs(old_s.mean), old_s.sd, old_s.max_dev, std::fabs(new_s.mean), new_s.sd,
+                        new_s.max_dev, err, goal.c_str());
+            std::fflush(stdout);
+          }
+        }
+      }
+    }
+  }
+  return 0;
+}
