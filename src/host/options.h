@@ -37,8 +37,6 @@ struct HostOptions {
   int present_lines = 0;
   std::string present_log;     // per frame: time and the text's measured position
   std::string present_frames;  // a directory for every frame as a PPM
-  // Window: the same log per presented frame.
-  std::string frame_log;
   bool help = false;
   bool version = false;
   std::string command_tail;
