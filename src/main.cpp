@@ -92,7 +92,8 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
   std::string error;
   const SdlOptions window_options{options.fullscreen, options.scale, options.monitor,
                                   options.flip_vertical, options.reading_aids};
-  auto host = SdlHost::Create(machine, window_options, &error);
+  auto host = SdlHost::Create(machine, window_options, &error,
+                              SdlPresentation{options.exact_frames, options.frame_log});
   if (!host) {
     std::cerr << "marquee: " << error << "; without a display, use --headless --script FILE\n";
     return 2;

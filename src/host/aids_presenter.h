@@ -22,6 +22,11 @@ class AidsPresenter : public Presenter {
   void Present() override;
   bool NeedsPresent() const override;
   Nanos FramePeriod() const override { return next_.FramePeriod(); }
+  int OutputLines() const override { return next_.OutputLines(); }
+  // The aids are drawn at the output's own shape, so frames come at its full width.
+  int OutputColumns() const override {
+    return aids_.enabled() ? next_.OutputLines() * 4 / 3 : next_.OutputColumns();
+  }
 
  private:
   bool Active() const { return aids_.enabled() && machine_.prompter.showing(); }

@@ -15,6 +15,8 @@ class FlipPresenter : public Presenter {
   void Present() override { next_.Present(); }
   bool NeedsPresent() const override { return next_.NeedsPresent(); }
   Nanos FramePeriod() const override { return next_.FramePeriod(); }
+  int OutputLines() const override { return next_.OutputLines(); }
+  int OutputColumns() const override { return next_.OutputColumns(); }
 
  private:
   Presenter& next_;

@@ -16,7 +16,8 @@ void FrameLog::Add(const Picture& frame, Nanos time, double composed_position) {
                 first_ ? 0.0 : static_cast<double>(time - last_time_) / 1e6,
                 moved ? std::to_string(*moved).c_str() : "-",
                 static_cast<long long>(tracker_.position()), composed_position);
-  out_ << line;
+  // Each line whole at once, so that a reader following the log sees every frame.
+  out_ << line << std::flush;
   first_ = false;
   last_time_ = time;
 }

@@ -72,7 +72,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     } else if (name == "--script" || name == "--dump-dir" || name == "--adapter" ||
                name == "--drive" || name == "--scale" || name == "--convert" ||
                name == "--to-text" || name == "--open" || name == "--monitor" ||
-               name == "--present" || name == "--present-log" || name == "--present-frames") {
+               name == "--present" || name == "--present-log" || name == "--present-frames" ||
+               name == "--frame-log") {
       auto v = value();
       if (!v || v->empty()) return fail(name + " needs a value");
       if (name == "--script") {
@@ -89,6 +90,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         options.present_log = *v;
       } else if (name == "--present-frames") {
         options.present_frames = *v;
+      } else if (name == "--frame-log") {
+        options.frame_log = *v;
       } else if (name == "--present") {
         if (!ParsePresent(*v, options)) {
           return fail("--present needs HZ@LINES (refresh 1 to 1000 a second, 100 to 4320 lines)");
@@ -166,7 +169,8 @@ std::string HostUsage() {
          "  --convert FILE        write FILE converted to script lines on standard output\n"
          "  --to-text FILE.T22    write the script FILE.T22 as UTF-8 text on standard output\n"
          "  --home-folder         start in ~/marquee, made when missing (the desktop menu's way)\n"
-         "  --exact-frames        with --present: frames show video memory as it is\n"
+         "  --exact-frames        frames show video memory as it is (no movement between steps)\n"
+         "  --frame-log FILE      window: log each presented frame and the text's position\n"
          "  --present HZ@LINES    headless: present frames at a virtual refresh, e.g. 60@1080\n"
          "  --present-log FILE    headless: log each presented frame and the text's position\n"
          "  --present-frames DIR  headless: write each presented frame as a PPM picture\n"

@@ -30,13 +30,15 @@ struct HostOptions {
   std::string to_text;
   std::string open;
   bool home_folder = false;
-  // Presentation: frames show video memory as it is (no movement between steps).
+  // Frames show video memory as it is (no movement between the display's steps).
   bool exact_frames = false;
   // Headless: frames at a virtual refresh of present_hz, present_lines high (4:3).
   int present_hz = 0;
   int present_lines = 0;
   std::string present_log;     // per frame: time and the text's measured position
   std::string present_frames;  // a directory for every frame as a PPM
+  // Window: the same log per presented frame.
+  std::string frame_log;
   bool help = false;
   bool version = false;
   std::string command_tail;

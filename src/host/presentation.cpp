@@ -16,6 +16,37 @@ void TakeSnapshot(const Machine& machine, ScreenSnapshot& out) {
   ++out.serial;
 }
 
+bool SnapshotKeeper::MayHaveChanged(const Machine& machine) const {
+  if (!have_ || machine.activity.count() != activity_ || machine.video.mode() != mode_) return true;
+  for (int i = 0; i < 16; ++i) {
+    if (machine.video.PaletteEntry(i) != palette_[static_cast<std::size_t>(i)]) return true;
+  }
+  return machine.video.panning().state().steps != snapshot_.panning.steps;
+}
+
+void SnapshotKeeper::Take(const Machine& machine) {
+  TakeSnapshot(machine, snapshot_);
+  have_ = true;
+  activity_ = machine.activity.count();
+  mode_ = machine.video.mode();
+  for (int i = 0; i < 16; ++i) palette_[static_cast<std::size_t>(i)] = machine.video.PaletteEntry(i);
+}
+
+const ScreenSnapshot& SnapshotKeeper::ForFrame(const Machine& machine) {
+  const PanningState& live = machine.video.panning().state();
+  const bool consistent = exact_ || !live.in_step;
+  if ((consistent || !have_) && MayHaveChanged(machine)) Take(machine);
+  // Going on into a step under way only in the direction it goes.
+  snapshot_.step_under_way = !consistent && live.next_rows == snapshot_.panning.last_rows;
+  return snapshot_;
+}
+
+void SnapshotKeeper::Observe(const Machine& machine) {
+  const PanningState& live = machine.video.panning().state();
+  if (live.in_step || !have_) return;
+  if (live.run != snapshot_.panning.run || live.steps != snapshot_.panning.steps) Take(machine);
+}
+
 double AreaLag(const PanningState& panning, Nanos t, bool step_under_way) {
   if (!panning.Scrolls() || panning.steps == 0 || panning.step_time <= 0) return 0;
   // Into the next step only while its moves are under way, and never past it.

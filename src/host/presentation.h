@@ -14,6 +14,7 @@
 // With `exact` set, frames show video memory as it is (scaled), as the window always did.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -52,6 +53,31 @@ double AreaLag(const PanningState& panning, Nanos t, bool step_under_way = false
 // Where the content of the area stands at `t`, in source rows: the register's position
 // less the lag. Increases as the text moves up.
 double AreaPosition(const PanningState& panning, Nanos t, bool step_under_way = false);
+
+// The snapshot a presentation composes from, kept as the program runs: taken afresh
+// when the screen may have changed and the program stands between two steps; while a
+// step's moves are under way (the memory between two pictures) the one from before them
+// is kept and marked, unless frames are to show memory exactly as it is.
+class SnapshotKeeper {
+ public:
+  explicit SnapshotKeeper(bool exact) : exact_(exact) {}
+  // Up to date for a frame now.
+  const ScreenSnapshot& ForFrame(const Machine& machine);
+  // A poll: the program stands between steps, so a step made since is taken in (at the
+  // fastest speeds a step's moves fill every wait).
+  void Observe(const Machine& machine);
+
+ private:
+  bool MayHaveChanged(const Machine& machine) const;
+  void Take(const Machine& machine);
+
+  bool exact_;
+  ScreenSnapshot snapshot_;
+  bool have_ = false;
+  std::uint64_t activity_ = 0;
+  std::uint8_t mode_ = 0;
+  std::array<int, 16> palette_{};
+};
 
 struct PresentationOptions {
   int width = 1280;

@@ -23,6 +23,12 @@ class Presenter {
   virtual bool NeedsPresent() const = 0;
   // How often the output can show a new picture; the host presents no faster.
   virtual Nanos FramePeriod() const = 0;
+  // How many lines of the output one picture fills (its height on the output), so that
+  // a frame can be composed at the output's own vertical resolution; 0 when not known.
+  virtual int OutputLines() const { return 0; }
+  // How many columns a composed frame should have; 0 when the picture's own width will
+  // do (the presenter widens it).
+  virtual int OutputColumns() const { return 0; }
 };
 
 }  // namespace marquee

@@ -15,7 +15,11 @@
 #pragma once
 
 #include "host/end_signals.h"
+#include <memory>
+
+#include "host/frame_log.h"
 #include "host/input_source.h"
+#include "host/presentation.h"
 #include "host/presenter.h"
 #include "host/real_time.h"
 #include "host/screen_frames.h"
@@ -34,6 +38,11 @@ class RealTimeHost : public HostPort {
     InputSource* input = nullptr;
     Presenter* presenter = nullptr;
     BeepSink* sound = nullptr;
+    // Frames show video memory as it is; otherwise the display's text area moves between
+    // steps, composed at the presenter's own lines.
+    bool exact_frames = false;
+    // A line for every presented frame (FrameLog), when given.
+    std::ostream* frame_log = nullptr;
   };
 
   // The machine's time now is the origin of its tie to real time.
@@ -72,6 +81,10 @@ class RealTimeHost : public HostPort {
   // is put off while it would not fit into `time_left` (the time until the program
   // must run again), unless the frame is overdue.
   void MaybePresent(Nanos time_left);
+  // The display's text area scrolls and frames are composed with it at their time.
+  bool Composing() const;
+  // The composed frame for `now`; false when it is the one last presented.
+  bool Compose(Nanos now);
   void CatchUpIfLagging();
 
   Machine& machine_;
@@ -91,6 +104,14 @@ class RealTimeHost : public HostPort {
   // What a frame costs, erring high: it follows a dearer frame at once and a cheaper
   // one slowly, so that a frame is drawn only into a wait it fits.
   Nanos render_cost_ = kMillisecond;
+
+  SnapshotKeeper snapshots_;
+  std::unique_ptr<FrameComposer> composer_;
+  Picture composed_;
+  std::uint64_t composed_serial_ = 0;
+  double composed_position_ = -1;
+  bool composed_shown_ = false;  // the composed frame is what the presenter holds
+  std::unique_ptr<FrameLog> log_;
 };
 
 }  // namespace marquee

@@ -42,8 +42,7 @@ class VirtualDisplay {
   int hz_;
   FrameComposer composer_;
   Sink sink_;
-  ScreenSnapshot snapshot_;
-  bool have_snapshot_ = false;
+  SnapshotKeeper snapshots_;
   bool started_ = false;
   std::int64_t next_ = 0;
   Picture frame_;

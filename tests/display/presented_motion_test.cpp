@@ -80,8 +80,8 @@ TEST(PresentedMotion, NoOvershootAtAPauseATurnAMouseTurnAndLeaving) {
     }
     ++moving;
     // Between the memory before the last step and the memory now, never beyond.
-    const double lo = std::min(p.position, p.position - p.last_rows) * kScale;
-    const double hi = std::max(p.position, p.position - p.last_rows) * kScale;
+    const auto lo = static_cast<double>(std::min(p.position, p.position - p.last_rows)) * kScale;
+    const auto hi = static_cast<double>(std::max(p.position, p.position - p.last_rows)) * kScale;
     ASSERT_GE(f.composed, lo - 0.5);
     ASSERT_LE(f.composed, hi + 0.5);
   }
@@ -101,7 +101,9 @@ TEST(PresentedMotion, NoOvershootAtAPauseATurnAMouseTurnAndLeaving) {
     const double d = frames[i].composed - frames[i - 1].composed;
     if (direction == before && frames[i - 1].panning.steps > 0) {
       ASSERT_GE(d * direction, 0) << "frame " << i;
-      if (moved) ASSERT_GE(*moved * direction, 0) << "frame " << i;
+      if (moved) {
+        ASSERT_GE(*moved * direction, 0) << "frame " << i;
+      }
     }
     if (moved && frames[i - 1].panning.run == frames[i].panning.run) {
       ASSERT_EQ(*moved, static_cast<int>(d)) << "the pictures agree with the composition, frame " << i;

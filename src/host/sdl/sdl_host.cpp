@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -33,8 +34,10 @@ std::filesystem::path WorkingDirectory() {
 class SdlHost::Impl : public InputSource {
  public:
   Impl(Machine& machine, const SdlOptions& options, std::unique_ptr<SdlWindow> window,
-       std::unique_ptr<SdlBeeper> beeper)
+       std::unique_ptr<SdlBeeper> beeper, const SdlPresentation& presentation,
+       std::unique_ptr<std::ofstream> frame_log)
       : machine_(machine),
+        frame_log_(std::move(frame_log)),
         window_(std::move(window)),
         flip_(options.flip_vertical ? std::make_unique<FlipPresenter>(*window_) : nullptr),
         aids_(options.reading_aids),
@@ -43,7 +46,8 @@ class SdlHost::Impl : public InputSource {
         keys_([this](Key key) { machine_.PressKey(key); }),
         controllers_(machine.game_port),
         screenshot_dir_(WorkingDirectory()),
-        host_(machine, RealTimeHost::Parts{this, &aids_presenter_, beeper_.get()}) {}
+        host_(machine, RealTimeHost::Parts{this, &aids_presenter_, beeper_.get(),
+                                           presentation.exact_frames, frame_log_.get()}) {}
 
   void PollEvents() override { HandleEvents(nullptr); }
   void WaitEvents(Nanos timeout) override;
@@ -65,6 +69,7 @@ class SdlHost::Impl : public InputSource {
   void SaveScreenshot();
 
   Machine& machine_;
+  std::unique_ptr<std::ofstream> frame_log_;
   // The picture's way to the window: the reading aids, then the flip, if asked for.
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<FlipPresenter> flip_;
@@ -176,7 +181,8 @@ void SdlHost::Impl::HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 std::unique_ptr<SdlHost> SdlHost::Create(Machine& machine, const SdlOptions& options,
-                                         std::string* error) {
+                                         std::string* error,
+                                         const SdlPresentation& presentation) {
   // Signals keep their usual meaning (SDL would turn them into a quit event, which is
   // answered like Esc), and closing the window is the program's to answer.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -219,12 +225,22 @@ std::unique_ptr<SdlHost> SdlHost::Create(Machine& machine, const SdlOptions& opt
   // simply no controller.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  std::unique_ptr<std::ofstream> frame_log;
+  if (!presentation.frame_log.empty()) {
+    frame_log = std::make_unique<std::ofstream>(presentation.frame_log, std::ios::trunc);
+    if (!*frame_log) {
+      if (error) *error = "cannot write the frame log " + presentation.frame_log;
+      SDL_Quit();
+      return nullptr;
+    }
+  }
   auto window = SdlWindow::Open(options, error);
   if (!window) {
     SDL_Quit();
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>(machine, options, std::move(window), SdlBeeper::Open());
+  auto impl = std::make_unique<Impl>(machine, options, std::move(window), SdlBeeper::Open(),
+                                     presentation, std::move(frame_log));
   // The program has no use for the pointer's position; motion must not wake waits.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_StartTextInput();

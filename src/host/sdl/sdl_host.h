@@ -26,13 +26,20 @@ struct SdlOptions {
   bool reading_aids = false;   // the reading aids on from the start (F9 toggles them)
 };
 
+// How the window presents the display's motion.
+struct SdlPresentation {
+  bool exact_frames = false;  // frames show video memory as it is
+  std::string frame_log;      // a line for every presented frame goes here, when named
+};
+
 class SdlHost : public HostPort {
  public:
   // Initialises SDL (video, and audio when there is a device) and opens the window.
   // Returns nullptr and sets *error when there is no display to open a window on.
   // One host at a time; destroying it closes the window and shuts SDL down.
   static std::unique_ptr<SdlHost> Create(Machine& machine, const SdlOptions& options,
-                                         std::string* error);
+                                         std::string* error,
+                                         const SdlPresentation& presentation = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;

@@ -124,6 +124,13 @@ void SdlWindow::ShowPointer() {
   SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
 }
 
+int SdlWindow::OutputLines() const {
+  int out_w = 0;
+  int out_h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) return 0;
+  return FitPicture(out_w, out_h).h;
+}
+
 Nanos SdlWindow::FramePeriod() const {
   SDL_DisplayMode mode{};
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));

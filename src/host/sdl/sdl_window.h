@@ -31,6 +31,8 @@ class SdlWindow : public Presenter {
   bool NeedsPresent() const override { return needs_present_; }
   // The refresh period of the display the window is on (60 Hz when it is not known).
   Nanos FramePeriod() const override;
+  // The height of the 4:3 picture in the window's pixels.
+  int OutputLines() const override;
 
   // Something uncovered, resized or reset the window: it needs presenting again.
   void MarkNeedsPresent() { needs_present_ = true; }

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The window's motion as presented, under Xvfb: marquee opens a long script, shows the
+# prompter display at DELAY, and logs every presented frame (--frame-log) for SECONDS;
+# the log's displacements (measured from the presented pictures) and the gaps between
+# frames are then summed up, together with the processor time the window took.
+#
+#   bench/window_motion.sh MARQUEE [SECONDS [DELAY [SCALE [EXTRA OPTIONS...]]]]
+#
+# SCALE is --scale (2: 1280 x 960). EXTRA options go to marquee (--exact-frames, say).
+set -u
+marquee=$(readlink -f "${1:?usage: window_motion.sh MARQUEE [SECONDS [DELAY [SCALE]]]}")
+seconds=${2:-10}
+delay=${3:-30}
+scale=${4:-2}
+shift $(( $# < 4 ? $# : 4 ))
+extra=("$@")
+for tool in Xvfb xdotool; do
+  command -v "$tool" > /dev/null || { echo "window_motion: $tool is not installed" >&2; exit 2; }
+done
+if [ -z "${WINDOW_MOTION_IN_XVFB:-}" ]; then
+  WINDOW_MOTION_IN_XVFB=1 exec "$(dirname "$(readlink -f "$0")")/run_in_xvfb.sh" "$0" "$marquee" \
+    "$seconds" "$delay" "$scale" "${extra[@]}"
+fi
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null
+  wait 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/run"
+for i in $(seq 1 2000); do printf '%-22s\r\n' "Line $i of the talk"; done > "$work/run/talk.t22"
+printf ' 0  %d  1  15  0  0  0 \r\n' "$delay" > "$work/run/SETUP.DAT"
+( cd "$work/run" && exec "$marquee" --scale "$scale" --open talk.t22 --frame-log "$work/frames.log" \
+    "${extra[@]}" > "$work/out.log" 2>&1 ) &
+app_pid=$!
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --pid "$app_pid" 2> /dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "window_motion: no window" >&2; cat "$work/out.log" >&2; exit 1; }
+sleep 5  # the title
+xdotool windowfocus --sync "$window" 2> /dev/null
+xdotool key --delay 300 space F3 space
+sleep 1
+start_line=$(wc -l < "$work/frames.log")
+ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+hz=$(getconf CLK_TCK)
+t0=$(ticks); a=$(date +%s.%N)
+sleep "$seconds"
+t1=$(ticks); b=$(date +%s.%N)
+end_line=$(wc -l < "$work/frames.log")
+[ -n "${KEEP_LOG:-}" ] && cp "$work/frames.log" "$KEEP_LOG"
+sed -n "$((start_line + 1)),${end_line}p" "$work/frames.log" | awk -v t="$((t1 - t0))" -v hz="$hz" -v a="$a" -v b="$b" '
+  $1 == "frame" {
+    n++; time[n] = $2; gap[n] = $3; if ($4 != "-") { m++; mv[m] = $4; sum += $4 }
+  }
+  END {
+    # The gaps after the first frame of the stretch (its own gap reaches back before it).
+    maxgap = 0; for (i = 2; i <= n; i++) if (gap[i] > maxgap) maxgap = gap[i]
+    span = (time[n] - time[1]) / 1000
+    mean = m ? sum / m : 0; dev = 0; sq = 0
+    for (i = 1; i <= m; i++) { d = mv[i] - mean; if (d < 0) d = -d; if (d > dev) dev = d; sq += d * d }
+    printf "frames %d over %.2f s (%.1f a second), matched %d; moved a frame: mean %.3f px, sd %.3f, largest deviation %.3f; speed %.2f px/s; largest gap %.2f ms; cpu %.1f %% of one core\n",
+           n, span, (n - 1) / span, m, mean, m ? sqrt(sq / m) : 0, dev, sum / span, maxgap, 100 * t / hz / (b - a)
+  }'
