@@ -50,8 +50,8 @@ class VirtualHost : public HostPort {
   void WaitUntil(Nanos deadline) override {
     if (display_ && machine_) display_->Until(*machine_, deadline);
   }
-  void OnPoll(Machine& machine, bool yield) override {
-    machine_ = &machine;
+  void OnPoll(bool yield) override {
+    Machine& machine = *machine_;
     if (display_) display_->Observe(machine);
     if (yield) {
       if (display_) display_->Until(machine, machine.clock.Now() + kMillisecond);
@@ -175,13 +175,14 @@ double NominalRowsPerSecond(const Machine_& m, std::int16_t delay, int direction
   Display d(m, delay, direction);
   VirtualHost host(nullptr);
   d.machine.AttachHost(&host);
+  host.Attach(d.machine);
   if (!d.Start()) return 0;
   for (int i = 0; i < 3; ++i) d.Step();
   const Nanos before = d.machine.clock.Now();
   const int steps = 64;  // two whole lines, so that a row step of 2 fits evenly
   for (int i = 0; i < steps; ++i) d.Step();
   const Nanos took = d.machine.clock.Now() - before;
-  return RowStep(d.session) * steps * 1e9 / static_cast<double>(took);
+  return RowStep(d.session.settings.DefaultDelay, d.session.startup.FastScroll != 0) * steps * 1e9 / static_cast<double>(took);
 }
 
 }  // namespace
