@@ -65,6 +65,9 @@ TEST_F(RealTimeHostTest, WaitsSleepToTheDeadlineWithoutMovingTheTimeline) {
   const Nanos step = 5 * kMillisecond;
   for (int i = 1; i <= 4; ++i) {
     Wait(step);
+    // A loaded machine may stall this process past the allowed lag; the timeline is then
+    // caught up on purpose (the next case checks that), so exactness holds only until then.
+    if (host->stalls() != 0) break;
     // The timeline holds exactly the deadlines (no drift from sleeping late) ...
     EXPECT_EQ(machine.clock.Now(), i * step);
     // ... and real time has reached each of them.
