@@ -48,7 +48,7 @@ bool Cp437Transliteration::IsCombiningMark(char32_t cp) {
   return uc_is_general_category(cp, UC_CATEGORY_M);
 }
 
-std::string_view Cp437Transliteration::Map(char32_t cp) {
+std::string_view Cp437Transliteration::LookUp(char32_t cp) {
   if (cp < 0x80) {
     static constexpr auto kAscii = [] {
       std::array<char, 128> all{};
@@ -57,9 +57,31 @@ std::string_view Cp437Transliteration::Map(char32_t cp) {
     }();
     return {&kAscii[cp], 1};
   }
-  auto it = cache_.find(cp);
-  if (it == cache_.end()) it = cache_.emplace(cp, Transliterate(cp)).first;
-  return it->second;
+  std::uint32_t entry = 0;
+  if (cp <= 0xFFFF) {
+    // Text keeps to a few dozen characters, nearly all of them in the BMP: a flat table
+    // of 256 KB answers them with one look-up.
+    if (bmp_entries_.empty()) bmp_entries_.assign(0x10000, 0);
+    entry = bmp_entries_[cp];
+    if (entry == 0) entry = bmp_entries_[cp] = Remember(cp);
+  } else {
+    const auto it = other_entries_.find(cp);
+    if (it != other_entries_.end()) {
+      entry = it->second;
+    } else {
+      entry = Remember(cp);
+      other_entries_.emplace(cp, entry);
+    }
+  }
+  return Answer(entry);
+}
+
+std::uint32_t Cp437Transliteration::Remember(char32_t cp) {
+  const std::string answer = Transliterate(cp);
+  // An answer is at most the 32 bytes Transliterate has room for.
+  const auto entry = static_cast<std::uint32_t>(answers_.size() * kEntryScale + answer.size() + 1);
+  answers_ += answer;
+  return entry;
 }
 
 std::string Cp437Transliteration::Transliterate(char32_t cp) {

@@ -29,6 +29,39 @@ std::size_t HighEnd(std::string_view s, std::size_t from) {
   return i;
 }
 
+// The length of the well-formed UTF-8 sequence of one character above 0x7F at the start
+// of `s`, with its code point in `cp`; 0 when `s` does not start with a whole one (a
+// stray byte, an overlong form, a surrogate, a code point above U+10FFFF, a sequence cut
+// short). These are exactly the sequences glibc's decoder reads as a character.
+std::size_t WellFormedSequence(std::string_view s, char32_t& cp) {
+  if (s.size() < 2) return 0;
+  const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+  const auto trail = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+  if (b[0] >= 0xC2 && b[0] <= 0xDF) {
+    if (!trail(b[1])) return 0;
+    cp = (char32_t{b[0]} & 0x1F) << 6 | (b[1] & 0x3F);
+    return 2;
+  }
+  if (b[0] >= 0xE0 && b[0] <= 0xEF) {
+    // The second byte's range rules out the overlong forms (E0) and the surrogates (ED).
+    const unsigned char low = b[0] == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = b[0] == 0xED ? 0x9F : 0xBF;
+    if (s.size() < 3 || b[1] < low || b[1] > high || !trail(b[2])) return 0;
+    cp = (char32_t{b[0]} & 0x0F) << 12 | (char32_t{b[1]} & 0x3F) << 6 | (b[2] & 0x3F);
+    return 3;
+  }
+  if (b[0] >= 0xF0 && b[0] <= 0xF4) {
+    // Overlong forms (F0) and code points above U+10FFFF (F4) are ruled out the same way.
+    const unsigned char low = b[0] == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = b[0] == 0xF4 ? 0x8F : 0xBF;
+    if (s.size() < 4 || b[1] < low || b[1] > high || !trail(b[2]) || !trail(b[3])) return 0;
+    cp = (char32_t{b[0]} & 0x07) << 18 | (char32_t{b[1]} & 0x3F) << 12 | (char32_t{b[2]} & 0x3F) << 6 |
+         (b[3] & 0x3F);
+    return 4;
+  }
+  return 0;
+}
+
 char32_t LittleEndian32(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);
   return char32_t{b[0]} | (char32_t{b[1]} << 8) | (char32_t{b[2]} << 16) | (char32_t{b[3]} << 24);
@@ -49,6 +82,16 @@ bool Utf8Runs::Decode(std::string_view run, bool more, std::u32string& out) {
     carry_.clear();
     run = joined_;
   }
+  // Whole well-formed characters are read here: iconv would give the same code points
+  // for them, and it reads each character on its own, so only what follows the first
+  // other sequence needs it (most runs are one accented letter; a call each was most of
+  // the time of converting accented text).
+  char32_t cp = 0;
+  while (const std::size_t length = WellFormedSequence(run, cp)) {
+    out.push_back(cp);
+    run.remove_prefix(length);
+  }
+  if (run.empty()) return true;
   // Each input byte gives at most one code point of four bytes.
   scratch_.resize(4 * run.size());
   char* in = const_cast<char*>(run.data());
@@ -79,12 +122,19 @@ bool Utf8Check::Feed(std::string_view chunk) {
     }
     if (high == chunk.size()) break;
     const std::size_t end = HighEnd(chunk, high);
+    std::string_view run = chunk.substr(high, end - high);
+    if (!runs_.unfinished()) {
+      // What Decode would read by hand needs no decoding to be known valid.
+      char32_t cp = 0;
+      while (const std::size_t length = WellFormedSequence(run, cp)) run.remove_prefix(length);
+    }
+    i = end;
+    if (run.empty()) continue;
     decoded_.clear();
-    if (!runs_.Decode(chunk.substr(high, end - high), end == chunk.size(), decoded_)) {
+    if (!runs_.Decode(run, end == chunk.size(), decoded_)) {
       invalid_ = true;
       return false;
     }
-    i = end;
   }
   return true;
 }
@@ -114,7 +164,10 @@ TextDecoder::TextDecoder(TextEncoding encoding) : encoding_(encoding) {
 }
 
 void TextDecoder::Emit(char32_t cp) {
-  if (Cp437Transliteration::IsCombiningMark(cp)) {
+  const std::string_view bytes = cp == 0 ? std::string_view(" ") : translit_.Map(cp);
+  // Only a character that gives no bytes can be a mark (the look-up of its category is
+  // the slower one).
+  if (bytes.empty() && Cp437Transliteration::IsCombiningMark(cp)) {
     // An accent joins the letter before it when code page 437 has the composed
     // letter; otherwise it is dropped and the letter stays as it is.
     if (last_base_ != 0) {
@@ -125,7 +178,6 @@ void TextDecoder::Emit(char32_t cp) {
     }
     return;
   }
-  const std::string_view bytes = cp == 0 ? std::string_view(" ") : translit_.Map(cp);
   out_.append(bytes);
   last_base_ = bytes.size() == 1 ? cp : 0;
 }
@@ -167,7 +219,16 @@ std::string_view TextDecoder::Decode(std::string_view chunk) {
     }
     if (high == chunk.size()) break;
     const std::size_t end = HighEnd(chunk, high);
-    DecodeHighRun(chunk.substr(high, end - high), end == chunk.size());
+    std::string_view run = chunk.substr(high, end - high);
+    if (encoding_ == TextEncoding::Utf8 && !runs_.unfinished()) {
+      // The usual case, whole characters, without the detour through decoded_.
+      char32_t cp = 0;
+      while (const std::size_t length = WellFormedSequence(run, cp)) {
+        Emit(cp);
+        run.remove_prefix(length);
+      }
+    }
+    if (!run.empty()) DecodeHighRun(run, end == chunk.size());
     i = end;
   }
   std::string_view ready = out_;
