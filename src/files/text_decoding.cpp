@@ -33,7 +33,7 @@ std::size_t HighEnd(std::string_view s, std::size_t from) {
 // of `s`, with its code point in `cp`; 0 when `s` does not start with a whole one (a
 // stray byte, an overlong form, a surrogate, a code point above U+10FFFF, a sequence cut
 // short). These are exactly the sequences glibc's decoder reads as a character.
-std::size_t WellFormedSequence(std::string_view s, char32_t& cp) {
+[[gnu::always_inline]] inline std::size_t WellFormedSequence(std::string_view s, char32_t& cp) {
   if (s.size() < 2) return 0;
   const auto* b = reinterpret_cast<const unsigned char*>(s.data());
   const auto trail = [](unsigned char c) { return (c & 0xC0) == 0x80; };
@@ -114,6 +114,19 @@ bool Utf8Runs::Decode(std::string_view run, bool more, std::u32string& out) {
 bool Utf8Check::Feed(std::string_view chunk) {
   if (invalid_) return false;
   std::size_t i = 0;
+  if (!runs_.unfinished()) {
+    // ASCII and whole characters, the whole of a valid file but for what a cut leaves
+    // unfinished: checked by hand. What is left from the first other sequence on goes
+    // through Decode (iconv reads each character on its own: the same verdict).
+    char32_t cp = 0;
+    for (;;) {
+      i = AsciiEnd(chunk, i);
+      if (i == chunk.size()) return true;
+      const std::size_t length = WellFormedSequence(chunk.substr(i), cp);
+      if (length == 0) break;
+      i += length;
+    }
+  }
   while (i < chunk.size()) {
     const std::size_t high = AsciiEnd(chunk, i);
     if (high > i && runs_.unfinished()) {
@@ -178,8 +191,13 @@ void TextDecoder::Emit(char32_t cp) {
     }
     return;
   }
-  out_.append(bytes);
-  last_base_ = bytes.size() == 1 ? cp : 0;
+  if (bytes.size() == 1) {
+    out_ += bytes[0];
+    last_base_ = cp;
+  } else {
+    out_.append(bytes);
+    last_base_ = 0;
+  }
 }
 
 void TextDecoder::DecodeHighRun(std::string_view run, bool at_chunk_end) {
@@ -218,17 +236,17 @@ std::string_view TextDecoder::Decode(std::string_view chunk) {
       last_base_ = static_cast<unsigned char>(chunk[high - 1]);
     }
     if (high == chunk.size()) break;
-    const std::size_t end = HighEnd(chunk, high);
-    std::string_view run = chunk.substr(high, end - high);
     if (encoding_ == TextEncoding::Utf8 && !runs_.unfinished()) {
-      // The usual case, whole characters, without the detour through decoded_.
+      // The usual case, a whole character, without the detour through decoded_.
       char32_t cp = 0;
-      while (const std::size_t length = WellFormedSequence(run, cp)) {
+      if (const std::size_t length = WellFormedSequence(chunk.substr(high), cp)) {
         Emit(cp);
-        run.remove_prefix(length);
+        i = high + length;
+        continue;
       }
     }
-    if (!run.empty()) DecodeHighRun(run, end == chunk.size());
+    const std::size_t end = HighEnd(chunk, high);
+    DecodeHighRun(chunk.substr(high, end - high), end == chunk.size());
     i = end;
   }
   std::string_view ready = out_;
