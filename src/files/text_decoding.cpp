@@ -115,9 +115,10 @@ bool Utf8Check::Feed(std::string_view chunk) {
   if (invalid_) return false;
   std::size_t i = 0;
   if (!runs_.unfinished()) {
-    // ASCII and whole characters, the whole of a valid file but for what a cut leaves
-    // unfinished: checked by hand. What is left from the first other sequence on goes
-    // through Decode (iconv reads each character on its own: the same verdict).
+    // ASCII and whole characters (all of a valid file but a character split between
+    // two chunks) are checked by hand. From the first other sequence on, the rest goes
+    // through Decode: iconv reads each character on its own, so what came before it
+    // does not change its verdict.
     char32_t cp = 0;
     for (;;) {
       i = AsciiEnd(chunk, i);
