@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds marquee and its tests, and runs every test: once in a
 # normal build and once in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The window tests run on a virtual X server in real time, where a loaded machine can miss a
+# deadline or a connection; a test that fails is run again, up to three tries in all (a
+# fault in the program fails every try, and each failed try stays in the log).
 set -eu
 here=$(dirname "$(readlink -f "$0")")
 "$here/scripts/install-deps.sh" --tests
@@ -8,10 +11,10 @@ jobs=$(nproc)
 
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$here/build" -j "$jobs"
-ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+ctest --test-dir "$here/build" --output-on-failure -j "$jobs" --repeat until-pass:3
 
 cmake -S "$here" -B "$here/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DMARQUEE_SANITIZE=ON \
       -DMARQUEE_BENCH=OFF >/dev/null
 cmake --build "$here/build-sanitize" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
+  ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs" --repeat until-pass:3

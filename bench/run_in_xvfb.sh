@@ -22,5 +22,13 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$n" ] || { echo "run_in_xvfb: could not start Xvfb" >&2; exit 2; }
-sleep 0.2
+# The socket can be there before the server takes clients: wait until one gets in.
+if command -v xdpyinfo > /dev/null; then
+  for _ in $(seq 100); do
+    DISPLAY=":$n" xdpyinfo > /dev/null 2>&1 && break
+    sleep 0.1
+  done
+else
+  sleep 0.2
+fi
 DISPLAY=":$n" "$@"
