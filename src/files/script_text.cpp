@@ -1,6 +1,5 @@
 #include "files/script_text.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/command_line_file.h"
 #include "machine/cp437.h"
 #include "script/text_buffer.h"
 
@@ -16,9 +16,6 @@ namespace marquee {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // Collects the text of the lines and hands it on in large blocks.
 class TextLines {
@@ -51,17 +48,8 @@ class TextLines {
 }  // namespace
 
 int ScriptFileToText(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    err << "marquee: " << path.string() << ": is a directory\n";
-    return 1;
-  }
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    err << "marquee: " << path.string() << ": " << std::strerror(errno) << '\n';
-    return 1;
-  }
+  const HostFile file = OpenCommandLineFile(path, err);
+  if (!file) return 1;
   TextLines lines(out);
   std::vector<char> chunk(1 << 16);
   bool in_line = false;   // a line has begun and has not ended yet

@@ -1,13 +1,13 @@
 #include "files/text_conversion.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <ostream>
 #include <vector>
 
+#include "files/command_line_file.h"
 #include "files/text_decoding.h"
 
 namespace marquee {
@@ -185,9 +185,6 @@ class ScriptLineWriter final : public ConvertedLines {
   std::int64_t written_ = kFirstTextLine - 1;
 };
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 
 // A host file; one that cannot seek (a pipe) is read into memory whole.
@@ -264,17 +261,8 @@ bool ConvertSource(TextSource& source, TextConverter& converter) {
 }
 
 int ConvertFileToStream(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    err << "marquee: " << path.string() << ": is a directory\n";
-    return 1;
-  }
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    err << "marquee: " << path.string() << ": " << std::strerror(errno) << '\n';
-    return 1;
-  }
+  const HostFile file = OpenCommandLineFile(path, err);
+  if (!file) return 1;
   HostFileSource source(file.get());
   ScriptLineWriter writer(out);
   TextConverter converter(writer, TextConverter::kUnlimited, nullptr);
