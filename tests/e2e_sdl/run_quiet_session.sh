@@ -8,6 +8,7 @@
 #
 # Exit status 77 (skipped) when Xvfb or xdotool is missing.
 set -u
+. "$(dirname "$(readlink -f "$0")")/window_steps.sh"
 marquee=$(readlink -f "$1")
 run_in_xvfb=$(readlink -f "$2")
 
@@ -34,15 +35,7 @@ fail() {
 
 ( cd "$work" && exec "$marquee" --scale 1 > "$work/stdout" 2> "$work/stderr" ) &
 app_pid=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --pid "$app_pid" 2> /dev/null | head -1)
-  [ -n "$window" ] && break
-  kill -0 "$app_pid" 2> /dev/null || fail "marquee ended before its window appeared"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
-xdotool windowfocus --sync "$window" 2> /dev/null || true
+wait_for_window 300
 
 # The keys queue up in order, so a slow machine only makes the run take longer: Up ends
 # the title, F2 on the empty script beeps, Esc asks the save question, N ends.

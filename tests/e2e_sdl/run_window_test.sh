@@ -10,6 +10,7 @@
 # Exit status 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing. On a
 # failure the screenshots stay in the folder it names.
 set -u
+. "$(dirname "$(readlink -f "$0")")/window_steps.sh"
 marquee=$(readlink -f "$1")
 shot_compare=$(readlink -f "$2")
 close_request=$(readlink -f "$3")
@@ -68,35 +69,8 @@ export DISPLAY=$display
 
 ( cd "$work/window" && exec "$marquee" --adapter vga --scale 1 --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
 app_pid=$!
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --pid "$app_pid" 2> /dev/null | head -1)
-  [ -n "$window" ] && break
-  kill -0 "$app_pid" 2> /dev/null || fail "marquee ended before its window appeared"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
-xdotool windowfocus --sync "$window" 2> /dev/null || true
+wait_for_window
 
-# Waits until the window shows the dump NAME (the program draws at its own pace).
-expect_screen() {
-  local name=$1 seconds=${2:-15} deadline
-  deadline=$(($(date +%s) + seconds))
-  while :; do
-    if import -window "$window" -depth 8 "$work/shot.ppm" 2> "$work/import.log" &&
-       "$shot_compare" "$work/shot.ppm" "$work/dumps/$name" 2> "$work/compare.log"; then
-      echo "window shows $name"
-      return 0
-    fi
-    if [ "$(date +%s)" -ge "$deadline" ]; then
-      cp "$work/shot.ppm" "$work/failed-$name.ppm" 2> /dev/null
-      cat "$work/import.log" "$work/compare.log"
-      fail "the window did not show $name within $seconds s"
-    fi
-    kill -0 "$app_pid" 2> /dev/null || fail "marquee ended while the test waited for $name"
-    sleep 0.3
-  done
-}
 
 expect_screen title 6
 xdotool key Up  # ends the title, as in the script

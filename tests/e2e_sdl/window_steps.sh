@@ -1,0 +1,37 @@
+# Steps the window tests share; sourced by them (not run on its own). The sourcing script
+# defines fail() and, for expect_screen, $work, $shot_compare and $app_pid.
+
+# Waits for the window of process $app_pid and sets $window to it; TENTHS is how many
+# tenths of a second it may take (default 100).
+wait_for_window() {
+  local tenths=${1:-100}
+  window=
+  for _ in $(seq "$tenths"); do
+    window=$(xdotool search --pid "$app_pid" 2> /dev/null | head -1)
+    [ -n "$window" ] && break
+    kill -0 "$app_pid" 2> /dev/null || fail "marquee ended before its window appeared"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window appeared"
+  xdotool windowfocus --sync "$window" 2> /dev/null || true
+}
+
+# Waits until the window shows the dump NAME (the program draws at its own pace).
+expect_screen() {
+  local name=$1 seconds=${2:-15} deadline
+  deadline=$(($(date +%s) + seconds))
+  while :; do
+    if import -window "$window" -depth 8 "$work/shot.ppm" 2> "$work/import.log" &&
+       "$shot_compare" "$work/shot.ppm" "$work/dumps/$name" 2> "$work/compare.log"; then
+      echo "window shows $name"
+      return 0
+    fi
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      cp "$work/shot.ppm" "$work/failed-$name.ppm" 2> /dev/null
+      cat "$work/import.log" "$work/compare.log"
+      fail "the window did not show $name within $seconds s"
+    fi
+    kill -0 "$app_pid" 2> /dev/null || fail "marquee ended while the test waited for $name"
+    sleep 0.3
+  done
+}
