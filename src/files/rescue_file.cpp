@@ -71,8 +71,13 @@ std::string RescueFileName(std::string_view file_name, int n) {
   for (char& c : name) {
     if (c == '?' || c == '*' || c == '/') c = '_';
   }
-  if (n > 1) name += "." + std::to_string(n);
-  return name + ".save";
+  // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "." + std::to_string(n).
+  if (n > 1) {
+    name += '.';
+    name += std::to_string(n);
+  }
+  name += ".save";
+  return name;
 }
 
 RescueOutcome WriteRescueFile(const Dos& dos, const Session& session) {

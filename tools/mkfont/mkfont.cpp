@@ -395,7 +395,10 @@ int Run(int argc, char** argv) {
     if (IsBlank(code)) continue;
     const char32_t cp = code < 127 ? static_cast<char32_t>(code) : marquee::cp437::ToUnicode(static_cast<std::uint8_t>(code));
     Rasteriser& from = face.Has(cp) || !fallback ? face : *fallback;
-    if (&from != &face) from_fallback += " " + std::to_string(code);
+    if (&from != &face) {
+      from_fallback += ' ';
+      from_fallback += std::to_string(code);
+    }
     // The standard glyphs are drawn as they always were; the extension's accented
     // capitals are made shorter where their accents would leave the rows shown.
     font[static_cast<std::size_t>(g)] = from.Draw(cp, NameOf(code), code >= 127);
