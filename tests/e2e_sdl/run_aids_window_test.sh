@@ -19,19 +19,7 @@ done
 work=$(mktemp -d)
 app_pid=
 keep=0
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null
-  wait 2> /dev/null
-  [ "$keep" -eq 0 ] && rm -rf "$work"
-}
 trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/window/log" ] && { echo "--- the window program's output:"; cat "$work/window/log"; }
-  keep=1
-  echo "screenshots and dumps kept in $work"
-  exit 1
-}
 
 mkdir -p "$work/headless" "$work/dumps" "$work/window"
 ( cd "$work/headless" && "$marquee" --headless --script "$script" --dump-dir "$work/dumps" \

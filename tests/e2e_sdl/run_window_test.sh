@@ -27,20 +27,7 @@ work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 keep=0
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
-  wait 2> /dev/null
-  [ "$keep" -eq 0 ] && rm -rf "$work"
-}
 trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/window/log" ] && { echo "--- the window program's output:"; cat "$work/window/log"; }
-  keep=1
-  echo "screenshots and dumps kept in $work"
-  exit 1
-}
 
 # The expected screens, from the headless run of the same keys. Both runs are on the VGA,
 # whose text cursor shot_compare draws.

@@ -1,5 +1,24 @@
 # Steps the window tests share; sourced by them (not run on its own). The sourcing script
-# defines fail() and, for expect_screen, $work, $shot_compare and $app_pid.
+# sets $work, $app_pid and, for expect_screen, $shot_compare; it may define a fail() of its
+# own after sourcing this file.
+
+# Ends the program (and a display the test started itself, $xvfb_pid) and removes the work
+# folder unless a failure asked to keep it. For `trap cleanup EXIT`.
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2> /dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2> /dev/null
+  wait 2> /dev/null
+  [ "${keep:-0}" -eq 0 ] && rm -rf "$work"
+}
+
+# Says what failed, shows the program's output, keeps the work folder for a look, and ends.
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/window/log" ] && { echo "--- the window program's output:"; cat "$work/window/log"; }
+  keep=1
+  echo "screenshots and dumps kept in $work"
+  exit 1
+}
 
 # Waits for the window of process $app_pid and sets $window to it; TENTHS is how many
 # tenths of a second it may take (default 100).
