@@ -91,7 +91,8 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
 #ifdef MARQUEE_HAVE_SDL
   std::string error;
   const SdlOptions window_options{options.fullscreen, options.scale, options.monitor,
-                                  options.flip_vertical, options.reading_aids};
+                                  options.flip_vertical, options.reading_aids,
+                                  options.renderer};
   auto host = SdlHost::Create(machine, window_options, &error,
                               SdlPresentation{options.exact_frames, options.frame_log});
   if (!host) {

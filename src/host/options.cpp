@@ -73,7 +73,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
                name == "--drive" || name == "--scale" || name == "--convert" ||
                name == "--to-text" || name == "--open" || name == "--monitor" ||
                name == "--present" || name == "--present-log" || name == "--present-frames" ||
-               name == "--frame-log") {
+               name == "--frame-log" || name == "--renderer") {
       auto v = value();
       if (!v || v->empty()) return fail(name + " needs a value");
       if (name == "--script") {
@@ -96,6 +96,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         if (!ParsePresent(*v, options)) {
           return fail("--present needs HZ@LINES (refresh 1 to 1000 a second, 100 to 4320 lines)");
         }
+      } else if (name == "--renderer") {
+        auto renderer = ParseWindowRenderer(*v);
+        if (!renderer) return fail("unknown renderer '" + *v + "' (auto, gpu, software, surface)");
+        options.renderer = *renderer;
       } else if (name == "--adapter") {
         auto kind = ParseAdapterKind(*v);
         if (!kind) return fail("unknown adapter '" + *v + "' (vga, ega, ega-mono, cga, mda)");
@@ -169,6 +173,9 @@ std::string HostUsage() {
          "  --convert FILE        write FILE converted to script lines on standard output\n"
          "  --to-text FILE.T22    write the script FILE.T22 as UTF-8 text on standard output\n"
          "  --home-folder         start in ~/marquee, made when missing (the desktop menu's way)\n"
+         "  --renderer KIND       how the window draws: auto (default: the graphics card,\n"
+         "                        or the window's surface where OpenGL is a software\n"
+         "                        rasteriser), gpu, software (SDL's), surface\n"
          "  --exact-frames        frames show video memory as it is (no movement between steps)\n"
          "  --frame-log FILE      window: log each presented frame and the text's position\n"
          "  --present HZ@LINES    headless: present frames at a virtual refresh, e.g. 60@1080\n"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/window_renderer.h"
 #include "machine/dos.h"
 #include "machine/types.h"
 
@@ -26,6 +27,7 @@ struct HostOptions {
   int monitor = 0;
   bool flip_vertical = false;
   bool reading_aids = false;
+  WindowRenderer renderer = WindowRenderer::Auto;
   std::string convert;
   std::string to_text;
   std::string open;

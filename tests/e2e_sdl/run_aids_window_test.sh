@@ -4,14 +4,17 @@
 # --flip-vertical on the X display in DISPLAY, types the same keys, and compares the
 # window with the aids picture; after F9 (the aids off) with the plain one.
 #
-#   run_aids_window_test.sh MARQUEE SHOT_COMPARE SCRIPT   (under bench/run_in_xvfb.sh)
+#   run_aids_window_test.sh MARQUEE SHOT_COMPARE SCRIPT [RENDERER]   (under bench/run_in_xvfb.sh)
 #
+# RENDERER is the window's --renderer (its default when not given).
 # Exit status 77 (skipped) when xdotool or ImageMagick is missing.
 set -u
 . "$(dirname "$(readlink -f "$0")")/window_steps.sh"
 marquee=$(readlink -f "$1")
 shot_compare=$(readlink -f "$2")
 script=$(readlink -f "$3")
+renderer=()
+[ -n "${4:-}" ] && renderer=(--renderer "$4")
 for tool in xdotool import convert; do
   command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
@@ -30,7 +33,7 @@ for name in fill_aids fill; do
   convert "$work/dumps/$name.ppm" -flip "$work/dumps/flipped_$name.ppm" || fail "convert failed"
 done
 
-( cd "$work/window" && exec "$marquee" --scale 1 --reading-aids --flip-vertical \
+( cd "$work/window" && exec "$marquee" --scale 1 "${renderer[@]}" --reading-aids --flip-vertical \
     --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
 app_pid=$!
 wait_for_window

@@ -5,8 +5,9 @@
 # checks that closing the window is answered like Esc (the program stays and asks), that
 # a letterboxed window shows the same picture, and that F11 never reaches the program.
 #
-#   run_window_test.sh MARQUEE SHOT_COMPARE X11_CLOSE_REQUEST SCRIPT
+#   run_window_test.sh MARQUEE SHOT_COMPARE X11_CLOSE_REQUEST SCRIPT [RENDERER]
 #
+# RENDERER is the window's --renderer (its default when not given).
 # Exit status 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing. On a
 # failure the screenshots stay in the folder it names.
 set -u
@@ -15,6 +16,8 @@ marquee=$(readlink -f "$1")
 shot_compare=$(readlink -f "$2")
 close_request=$(readlink -f "$3")
 script=$(readlink -f "$4")
+renderer=()
+[ -n "${5:-}" ] && renderer=(--renderer "$5")
 
 for tool in Xvfb xdotool import; do
   if ! command -v "$tool" > /dev/null; then
@@ -54,7 +57,7 @@ done
 [ -n "$display" ] || fail "could not start Xvfb"
 export DISPLAY=$display
 
-( cd "$work/window" && exec "$marquee" --adapter vga --scale 1 --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
+( cd "$work/window" && exec "$marquee" --adapter vga --scale 1 "${renderer[@]}" --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
 app_pid=$!
 wait_for_window
 

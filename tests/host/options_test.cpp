@@ -36,6 +36,17 @@ TEST(HostOptions, FrontEndOptionsAreTakenOutAndTheRestFormsTheTail) {
   EXPECT_EQ(o->monitor, 0);
   EXPECT_FALSE(o->flip_vertical);
   EXPECT_FALSE(o->reading_aids);
+  EXPECT_EQ(o->renderer, WindowRenderer::Auto);
+
+  const std::pair<const char*, WindowRenderer> renderers[] = {{"auto", WindowRenderer::Auto},
+                                                              {"gpu", WindowRenderer::Gpu},
+                                                              {"software", WindowRenderer::Software},
+                                                              {"surface", WindowRenderer::Surface}};
+  for (const auto& [name, renderer] : renderers) {
+    o = ParseHostOptions({"--renderer", name}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->renderer, renderer) << name;
+  }
 
   o = ParseHostOptions({"--monitor", "2", "--flip-vertical", "--reading-aids", "J"}, &error);
   ASSERT_TRUE(o) << error;
@@ -59,6 +70,8 @@ TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
       {{"--headless"}, "--headless needs --script FILE"},
       {{"--open"}, "--open needs a value"},
       {{"--to-text", ""}, "--to-text needs a value"},
+      {{"--renderer", "opengl"}, "unknown renderer 'opengl' (auto, gpu, software, surface)"},
+      {{"--renderer"}, "--renderer needs a value"},
   };
   for (const auto& [args, message] : cases) {
     std::string error;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/end_signals.h"
+#include "host/window_renderer.h"
 #include "machine/machine.h"
 
 namespace marquee {
@@ -24,6 +25,7 @@ struct SdlOptions {
   int monitor = 0;  // the display the window opens on, counted from 1; 0 = the first
   bool flip_vertical = false;  // the picture upside down, for a monitor mounted so
   bool reading_aids = false;   // the reading aids on from the start (F9 toggles them)
+  WindowRenderer renderer = WindowRenderer::Auto;  // how pictures reach the screen
 };
 
 // How the window presents the display's motion.

@@ -3,9 +3,57 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/sdl/surface_output.h"
+#include "host/sdl/texture_output.h"
 #include "host/sdl/window_geometry.h"
 
 namespace marquee {
+
+namespace {
+
+// No vsync: presenting must never hold the program up for a frame. The host paces its
+// frames to the display's rate itself.
+std::unique_ptr<WindowOutput> RendererOutput(SDL_Window* window, Uint32 flags) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (!renderer) return nullptr;
+  return std::make_unique<TextureOutput>(renderer);
+}
+
+std::unique_ptr<WindowOutput> SurfaceOf(SDL_Window* window) {
+  if (!SurfaceOutput::Available(window)) return nullptr;
+  return std::make_unique<SurfaceOutput>(window);
+}
+
+// The output --renderer asks for; when it cannot be had, the next best that can.
+std::unique_ptr<WindowOutput> OpenOutput(SDL_Window* window, WindowRenderer choice,
+                                         std::string* error) {
+  std::unique_ptr<WindowOutput> output;
+  switch (choice) {
+    case WindowRenderer::Auto: {
+      SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+      if (renderer && !DrawsInSoftware(renderer)) return std::make_unique<TextureOutput>(renderer);
+      // Without a graphics card the renderer's every frame is the processor's work; the
+      // window's surface needs far less of it.
+      if (renderer) SDL_DestroyRenderer(renderer);
+      output = SurfaceOf(window);
+      break;
+    }
+    case WindowRenderer::Gpu: output = RendererOutput(window, 0); break;
+    case WindowRenderer::Software: output = RendererOutput(window, SDL_RENDERER_SOFTWARE); break;
+    case WindowRenderer::Surface: output = SurfaceOf(window); break;
+  }
+  if (!output && choice != WindowRenderer::Auto) {
+    std::fprintf(stderr, "marquee: the renderer asked for cannot draw here (%s); the window takes another\n",
+                 SDL_GetError());
+  }
+  if (!output) output = SurfaceOf(window);
+  if (!output) output = RendererOutput(window, 0);
+  if (!output) output = RendererOutput(window, SDL_RENDERER_SOFTWARE);
+  if (!output && error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
+  return output;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& options, std::string* error) {
   // --monitor counts from 1; a display that is not there (unplugged since) is answered
@@ -21,6 +69,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& options, std::strin
     usable = SDL_Rect{0, 0, 1280, 1024};
   }
   const Box size = WindowSize(options.scale, usable.w, usable.h);
+  // The window's surface (and SDL's software renderer, which draws into it) is the
+  // window system's own image, not a texture of an OpenGL renderer made behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Fullscreen goes to the display the window is on.
@@ -31,17 +82,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& options, std::strin
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  // No vsync: presenting must never hold the program up for a frame. The host paces
-  // its frames to the display's rate itself.
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
+  std::unique_ptr<WindowOutput> output = OpenOutput(window, options.renderer, error);
+  if (!output) {
     SDL_DestroyWindow(window);
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, kScaleUnitWidth / 2, kScaleUnitHeight / 2);
-  std::unique_ptr<SdlWindow> result(new SdlWindow(window, renderer));
+  std::unique_ptr<SdlWindow> result(new SdlWindow(window));
+  result->output_ = std::move(output);
   result->windowed_w_ = size.w;
   result->windowed_h_ = size.h;
   result->ShowPointer();
@@ -49,58 +97,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& options, std::strin
 }
 
 SdlWindow::~SdlWindow() {
-  DropTexture();
-  SDL_DestroyRenderer(renderer_);
+  output_.reset();
   SDL_DestroyWindow(window_);
-}
-
-void SdlWindow::DropTexture() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = nullptr;
-  texture_w_ = texture_h_ = 0;
 }
 
 void SdlWindow::Upload(const Picture& picture, int first_row, int end_row) {
   if (picture.width <= 0 || picture.height <= 0) return;
-  if (!texture_ || texture_w_ != picture.width || texture_h_ != picture.height) {
-    first_row = 0;
-    end_row = picture.height;
-    DropTexture();
-    // RGB888 is 0x00RRGGBB in a 32-bit word, the picture's own format.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 picture.width, picture.height);
-    if (!texture_) return;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    texture_w_ = picture.width;
-    texture_h_ = picture.height;
-  }
-  first_row = std::max(first_row, 0);
-  end_row = std::min(end_row, picture.height);
-  if (end_row <= first_row) return;
-  const SDL_Rect rows{0, first_row, picture.width, end_row - first_row};
-  SDL_UpdateTexture(texture_, &rows,
-                    picture.pixels.data() + static_cast<std::size_t>(first_row) *
-                                                static_cast<std::size_t>(picture.width),
-                    picture.width * static_cast<int>(sizeof(std::uint32_t)));
+  output_->Upload(picture, first_row, end_row);
   needs_present_ = true;
 }
 
 void SdlWindow::Present() {
-  int out_w = 0;
-  int out_h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) out_w = out_h = 0;
-  const Box box = FitPicture(out_w, out_h);
-  // The bars need clearing only when there are any (a software renderer pays for every
-  // pixel it touches).
-  if (!texture_ || box.w != out_w || box.h != out_h) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-  }
-  if (texture_ && box.w > 0 && box.h > 0) {
-    const SDL_Rect dst{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  }
-  SDL_RenderPresent(renderer_);
+  output_->Present();
   needs_present_ = false;
 }
 
@@ -124,12 +132,7 @@ void SdlWindow::ShowPointer() {
   SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
 }
 
-int SdlWindow::OutputLines() const {
-  int out_w = 0;
-  int out_h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) return 0;
-  return FitPicture(out_w, out_h).h;
-}
+int SdlWindow::OutputLines() const { return output_->OutputLines(); }
 
 Nanos SdlWindow::FramePeriod() const {
   SDL_DisplayMode mode{};

@@ -1,5 +1,7 @@
-// The window, its renderer and the texture that holds the last rendered screen: the
-// presenter of the window front-end.
+// The window and what puts its pictures on the screen (host/sdl/window_output.h): the
+// presenter of the window front-end. Which output it takes is --renderer's choice
+// (host/window_renderer.h); by default a graphics card's renderer, and the window's own
+// surface where OpenGL is only a software rasteriser.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +12,7 @@
 #include "host/presenter.h"
 #include "host/render.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/window_output.h"
 #include "machine/types.h"
 
 namespace marquee {
@@ -23,10 +26,9 @@ class SdlWindow : public Presenter {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Copies rows [first_row, end_row) of the picture into the texture; all of it when
-  // the texture is made anew for a new size.
+  // Takes rows [first_row, end_row) of the picture; all of it at a new size.
   void Upload(const Picture& picture, int first_row, int end_row) override;
-  // Shows the texture letterboxed at 4:3.
+  // Shows the picture letterboxed at 4:3.
   void Present() override;
   bool NeedsPresent() const override { return needs_present_; }
   // The refresh period of the display the window is on (60 Hz when it is not known).
@@ -35,21 +37,23 @@ class SdlWindow : public Presenter {
   int OutputLines() const override;
 
   // Something uncovered, resized or reset the window: it needs presenting again.
-  void MarkNeedsPresent() { needs_present_ = true; }
+  void MarkNeedsPresent() {
+    needs_present_ = true;
+    output_->Repaint();
+  }
   // The renderer lost its textures: the next frame must be uploaded again.
-  void DropTexture();
+  void DropTexture() { output_->Lost(); }
 
   void ToggleFullscreen();
+  // What draws the pictures (host/sdl/window_output.h).
+  const char* output_name() const { return output_->Name(); }
 
  private:
-  SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+  explicit SdlWindow(SDL_Window* window) : window_(window) {}
   void ShowPointer();
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_ = nullptr;
-  int texture_w_ = 0;
-  int texture_h_ = 0;
+  std::unique_ptr<WindowOutput> output_;  // goes before the window
   bool needs_present_ = true;
   int windowed_w_ = 0;  // the size to go back to from fullscreen
   int windowed_h_ = 0;

@@ -1,0 +1,50 @@
+// The window's pictures through its own surface (SDL_GetWindowSurface): the program
+// scales the picture into it and hands the changed rows to the window system (on X11 a
+// shared-memory image the server copies from). Where there is no graphics card this
+// costs a fraction of a renderer on a software rasteriser: a frame is one widening per
+// distinct source row and a copy for every other line, and only rows that changed are
+// drawn and handed on.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host/sdl/picture_scaler.h"
+#include "host/sdl/window_output.h"
+
+namespace marquee {
+
+class SurfaceOutput : public WindowOutput {
+ public:
+  // False when the window has no surface to draw into.
+  static bool Available(SDL_Window* window) { return SDL_GetWindowSurface(window) != nullptr; }
+  explicit SurfaceOutput(SDL_Window* window) : window_(window) {}
+
+  void Upload(const Picture& picture, int first_row, int end_row) override;
+  void Present() override;
+  void Repaint() override { whole_ = true; }
+  void Lost() override { whole_ = true; }
+  int OutputLines() const override;
+  const char* Name() const override { return "surface"; }
+
+ private:
+  // Draws source rows [first, end) of the kept picture; the rows of the window it wrote.
+  RowSpan Draw(SDL_Surface* surface, const Box& box, int first, int end);
+  // Hands rows [first, end) of the staging buffer to the surface in its own format.
+  void Convert(SDL_Surface* surface, int first, int end);
+
+  SDL_Window* window_;
+  Picture kept_;                     // the last picture, as uploaded
+  std::vector<std::uint8_t> dirty_;  // its rows changed since the last present
+  bool whole_ = true;                // draw and show all of the window
+  int surface_w_ = 0;
+  int surface_h_ = 0;
+  PictureScaler scaler_;
+  // The window in 0x00RRGGBB, where the surface has another format.
+  std::vector<std::uint32_t> staging_;
+  std::vector<SDL_Rect> rects_;
+};
+
+}  // namespace marquee
