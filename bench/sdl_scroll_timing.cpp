@@ -43,22 +43,8 @@ void Step(Machine& machine, std::int16_t delay, int n) {
   MouseButtons(machine, true);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // bench_sdl_scroll_timing [SECONDS [DELAY ...]]
-  const double seconds = argc > 1 ? std::stod(argv[1]) : 3.0;
-  std::vector<std::int16_t> delays = {0, 1, 2, 5, 10, 30, 70};
-  if (argc > 2) delays.clear();
-  for (int i = 2; i < argc; ++i) delays.push_back(static_cast<std::int16_t>(std::stoi(argv[i])));
-  Machine machine(MachineConfig{});
-  std::string error;
-  auto host = SdlHost::Create(machine, SdlOptions{false, 1}, &error);
-  if (!host) {
-    std::fprintf(stderr, "sdl_scroll_timing: %s (run it under Xvfb)\n", error.c_str());
-    return 2;
-  }
-  machine.AttachHost(host.get());
+// Steps at each delay for `seconds`, with the table of what they achieved.
+int Measure(Machine& machine, double seconds, const std::vector<std::int16_t>& delays) {
   machine.video.SetMode(mode::kEga16Color);
   RealTime real;
 
@@ -92,4 +78,24 @@ int main(int argc, char** argv) {
   }
   machine.AttachHost(nullptr);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // bench_sdl_scroll_timing [SECONDS [DELAY ...]]
+  const double seconds = argc > 1 ? std::stod(argv[1]) : 3.0;
+  std::vector<std::int16_t> delays = {0, 1, 2, 5, 10, 30, 70};
+  if (argc > 2) delays.clear();
+  for (int i = 2; i < argc; ++i) delays.push_back(static_cast<std::int16_t>(std::stoi(argv[i])));
+  Machine machine(MachineConfig{});
+  std::string error;
+  auto host = SdlHost::Create(machine, SdlOptions{false, 1}, &error);
+  if (!host) {
+    std::fprintf(stderr, "sdl_scroll_timing: %s (run it under Xvfb)\n", error.c_str());
+    return 2;
+  }
+  machine.AttachHost(&host->program_host());
+  // The steps run as the program does, on a thread of their own beside the window's.
+  return host->Run([&] { return Measure(machine, seconds, delays); });
 }

@@ -100,10 +100,12 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
     return 2;
   }
   host->WatchEndSignals(&signals);
-  std::optional<AttachedHost> attached(std::in_place, machine, *host);
+  std::optional<AttachedHost> attached(std::in_place, machine, host->program_host());
   int status = 0;
   try {
-    status = RunProgram(machine, session, options.command_tail, std::cout, std::cerr);
+    // The program on a thread of its own; this thread serves the window meanwhile.
+    status = host->Run(
+        [&] { return RunProgram(machine, session, options.command_tail, std::cout, std::cerr); });
   } catch (const EndRequested& end) {
     attached.reset();
     host.reset();  // the window goes before the text is written

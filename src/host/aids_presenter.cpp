@@ -25,7 +25,7 @@ bool KeepRows(const Picture& from, int first, int end, Picture& to) {
 
 std::string AidsPresenter::Shown() const {
   if (!Active()) return {};
-  return StatusText(machine_.prompter, machine_.clock.Now()) + "|" +
+  return StatusText(status_, now_()) + "|" +
          std::to_string(aids_.marker_row());
 }
 
@@ -36,7 +36,7 @@ void AidsPresenter::HandOnWhole() {
     return;
   }
   ScaleForAids(base_, composed_);
-  DrawReadingAids(machine_.prompter, machine_.clock.Now(), aids_.marker_row(), composed_);
+  DrawReadingAids(status_, now_(), aids_.marker_row(), composed_);
   next_.Upload(composed_, 0, composed_.height);
 }
 

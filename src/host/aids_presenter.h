@@ -5,18 +5,22 @@
 // pause, the marker moved, F9) asks for a present, which then hands on the new picture.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/presenter.h"
 #include "host/reading_aids.h"
-#include "machine/machine.h"
+#include "machine/prompter_status.h"
 
 namespace marquee {
 
 class AidsPresenter : public Presenter {
  public:
-  AidsPresenter(Presenter& next, const Machine& machine, const ReadingAids& aids)
-      : next_(next), machine_(machine), aids_(aids) {}
+  // `status` is what the prompter display says of itself as the picture shows it, and
+  // `now` the time on the machine's timeline.
+  AidsPresenter(Presenter& next, const PrompterStatus& status, std::function<Nanos()> now,
+                const ReadingAids& aids)
+      : next_(next), status_(status), now_(std::move(now)), aids_(aids) {}
 
   void Upload(const Picture& picture, int first_row, int end_row) override;
   void Present() override;
@@ -29,14 +33,15 @@ class AidsPresenter : public Presenter {
   }
 
  private:
-  bool Active() const { return aids_.enabled() && machine_.prompter.showing(); }
+  bool Active() const { return aids_.enabled() && status_.showing(); }
   // What the aids show now; empty while they are not shown.
   std::string Shown() const;
   // Hands on the whole picture as it should look now.
   void HandOnWhole();
 
   Presenter& next_;
-  const Machine& machine_;
+  const PrompterStatus& status_;
+  std::function<Nanos()> now_;
   const ReadingAids& aids_;
   Picture base_;      // the host's latest picture, whole
   Picture composed_;  // scaled, with the aids

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <atomic>
+
 namespace marquee {
 
 namespace {
@@ -9,19 +11,21 @@ namespace {
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The one piece of state outside the objects the program passes around: a signal
-// handler can reach nothing else. It is written only by the handler and read by
-// EndSignals.
-volatile std::sig_atomic_t pending_signal = 0;
+// handler can reach nothing else. It is written only by the handler (on whichever
+// thread the signal lands) and read by EndSignals on the program's thread, so it is a
+// lock-free atomic, which a handler may use and threads may share.
+std::atomic<int> pending_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void NoteEndSignal(int signal) {
-  if (pending_signal != 0) {
+  if (pending_signal.load() != 0) {
     // The program is already ending (writing its rescue file): a second signal means
     // "now", so it takes its default action.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
     return;
   }
-  pending_signal = signal;
+  pending_signal.store(signal);
 }
 
 void SetAction(int signal, void (*handler)(int)) {
@@ -36,7 +40,7 @@ void SetAction(int signal, void (*handler)(int)) {
 }  // namespace
 
 EndSignals::EndSignals() {
-  pending_signal = 0;
+  pending_signal.store(0);
   for (const int signal : kEndSignals) SetAction(signal, NoteEndSignal);
 }
 
@@ -44,10 +48,10 @@ EndSignals::~EndSignals() {
   for (const int signal : kEndSignals) SetAction(signal, SIG_DFL);
 }
 
-int EndSignals::Pending() const { return pending_signal; }
+int EndSignals::Pending() const { return pending_signal.load(); }
 
 void EndSignals::EndByPendingSignal() const {
-  const int signal = pending_signal;
+  const int signal = pending_signal.load();
   if (signal == 0) return;
   SetAction(signal, SIG_DFL);
   sigset_t set;

@@ -13,23 +13,26 @@ void TakeSnapshot(const Machine& machine, ScreenSnapshot& out) {
   out.blinks = machine.video.IsText();
   if (out.blinks) RenderScreen(machine, RenderOptions{false, true}, out.off);
   out.panning = machine.video.panning().state();
+  out.prompter = machine.prompter;
   ++out.serial;
 }
 
 bool SnapshotKeeper::MayHaveChanged(const Machine& machine) const {
-  if (!have_ || machine.activity.count() != activity_ || machine.video.mode() != mode_) return true;
-  for (int i = 0; i < 16; ++i) {
-    if (machine.video.PaletteEntry(i) != palette_[static_cast<std::size_t>(i)]) return true;
-  }
-  return machine.video.panning().state().steps != snapshot_.panning.steps;
+  if (!have_ || screen_.MayHaveChanged(machine)) return true;
+  return machine.video.panning().state() != snapshot_.panning ||
+         machine.prompter != snapshot_.prompter;
 }
 
 void SnapshotKeeper::Take(const Machine& machine) {
+  // Waits move the activity count as stores do: a render is worth it only when the
+  // memory or the registers differ, or what goes with the picture does.
+  const bool screen_changed = screen_.Refresh(machine);
+  if (have_ && !screen_changed && machine.video.panning().state() == snapshot_.panning &&
+      machine.prompter == snapshot_.prompter) {
+    return;
+  }
   TakeSnapshot(machine, snapshot_);
   have_ = true;
-  activity_ = machine.activity.count();
-  mode_ = machine.video.mode();
-  for (int i = 0; i < 16; ++i) palette_[static_cast<std::size_t>(i)] = machine.video.PaletteEntry(i);
 }
 
 const ScreenSnapshot& SnapshotKeeper::ForFrame(const Machine& machine) {
@@ -98,6 +101,20 @@ const std::uint32_t* FrameComposer::AreaRow(const ScreenSnapshot& snapshot, cons
   return row_of(picture, margin);
 }
 
+bool FrameComposer::Smooth(const ScreenSnapshot& snapshot, const Picture& picture) const {
+  const PanningState& p = snapshot.panning;
+  return !options_.exact && p.Scrolls() && p.steps > 0 && p.end_row <= picture.height;
+}
+
+double FrameComposer::PositionAt(const ScreenSnapshot& snapshot, Nanos t) const {
+  const Picture& picture = snapshot.At(t);
+  if (picture.height <= 0 || !Smooth(snapshot, picture)) return 0.0;
+  const double rows_per_line = static_cast<double>(picture.height) / std::max(options_.height, 1);
+  // The area is the content scaled once, at a fixed phase, and moved by a whole number
+  // of frame rows: every row of text moves the same distance in a frame.
+  return std::round(AreaPosition(snapshot.panning, t, snapshot.step_under_way) / rows_per_line);
+}
+
 void FrameComposer::Compose(const ScreenSnapshot& snapshot, Nanos t, Picture& frame) {
   Remember(snapshot, t);
   const int width = std::max(options_.width, 1);
@@ -122,12 +139,9 @@ void FrameComposer::Compose(const ScreenSnapshot& snapshot, Nanos t, Picture& fr
   }
 
   const PanningState& p = snapshot.panning;
-  const bool smooth = !options_.exact && p.Scrolls() && p.steps > 0 && p.end_row <= picture.height;
+  const bool smooth = Smooth(snapshot, picture);
   const double rows_per_line = static_cast<double>(picture.height) / height;
-  // The area is the content scaled once, at a fixed phase, and moved by a whole number
-  // of frame rows: every row of text moves the same distance in a frame.
-  const double offset =
-      smooth ? std::round(AreaPosition(p, t, snapshot.step_under_way) / rows_per_line) : 0.0;
+  const double offset = PositionAt(snapshot, t);
   shown_position_ = offset;
 
   const std::uint32_t* last_source = nullptr;

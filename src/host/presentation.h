@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "host/render.h"
+#include "host/screen_state.h"
 #include "machine/panning.h"
+#include "machine/prompter_status.h"
 #include "machine/types.h"
 
 namespace marquee {
@@ -32,6 +34,8 @@ struct ScreenSnapshot {
   Picture off;
   bool blinks = false;
   PanningState panning;
+  // What the prompter display says of itself, for the reading aids.
+  PrompterStatus prompter;
   // The program has begun the next step's moves since this was taken (the memory is
   // between two pictures): the area may go on moving into that step, which memory
   // already shows or will within the moves' time.
@@ -42,7 +46,8 @@ struct ScreenSnapshot {
   const Picture& At(Nanos t) const { return blinks && !BlinkPhaseOn(t) ? off : on; }
 };
 
-// Renders `machine`'s visible screen and panning register into `out`.
+// Renders `machine`'s visible screen, and copies its panning register and prompter
+// status, into `out`.
 void TakeSnapshot(const Machine& machine, ScreenSnapshot& out);
 
 // Rows of the area the content stands behind memory at time `t` (signed like
@@ -74,9 +79,7 @@ class SnapshotKeeper {
   bool exact_;
   ScreenSnapshot snapshot_;
   bool have_ = false;
-  std::uint64_t activity_ = 0;
-  std::uint8_t mode_ = 0;
-  std::array<int, 16> palette_{};
+  ScreenState screen_;
 };
 
 struct PresentationOptions {
@@ -96,6 +99,8 @@ class FrameComposer {
   void Compose(const ScreenSnapshot& snapshot, Nanos t, Picture& frame);
 
   const PresentationOptions& options() const { return options_; }
+  // The area's position a frame for `t` would show, in host rows (see shown_position).
+  double PositionAt(const ScreenSnapshot& snapshot, Nanos t) const;
   // The area's position the last frame showed, in host rows (0 without an area).
   double shown_position() const { return shown_position_; }
 
@@ -105,6 +110,8 @@ class FrameComposer {
   const std::uint32_t* AreaRow(const ScreenSnapshot& snapshot, const Picture& picture,
                                std::int64_t content) const;
   void Remember(const ScreenSnapshot& snapshot, Nanos t);
+  // The area moves between steps in frames of this snapshot's picture.
+  bool Smooth(const ScreenSnapshot& snapshot, const Picture& picture) const;
 
   PresentationOptions options_;
   std::vector<int> columns_;  // source column of each frame column

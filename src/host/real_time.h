@@ -21,4 +21,18 @@ class RealTime {
   timespec origin_{};
 };
 
+// Real time on a machine's timeline: the machine time `origin` was the time at the
+// moment this was made. Copies keep the tie, so two threads can share one timeline.
+class Timeline {
+ public:
+  explicit Timeline(Nanos origin) : origin_(origin) {}
+  Nanos Now() const { return origin_ + real_.Now(); }
+  // Sleeps until Now() >= t.
+  void SleepUntil(Nanos t) const { real_.SleepUntil(t - origin_); }
+
+ private:
+  RealTime real_;
+  Nanos origin_;
+};
+
 }  // namespace marquee

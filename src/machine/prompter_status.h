@@ -43,6 +43,8 @@ class PrompterStatus {
   // Pixel rows a second at the current speed; 0 while nothing has been measured.
   double RowsPerSecond() const;
 
+  friend bool operator==(const PrompterStatus&, const PrompterStatus&) = default;
+
  private:
   // The next step's duration spans a wait of the operator's, not a step: it is not
   // measured. The speed measured before holds meanwhile.

@@ -2,8 +2,8 @@
 // SDL's virtual joysticks as a foot pedal or plain joystick would drive it: button 1
 // gives the go, the axis sets the speed, button 1 pauses and goes on, and when the
 // joystick is unplugged in the middle of the display the keyboard is in control (minus
-// makes it slower, Esc leaves). A second thread works the joystick and the keys on a
-// timetable while the program runs on the main thread.
+// makes it slower, Esc leaves). A third thread works the joystick and the keys on a
+// timetable while the program runs on its own thread and the window on the main one.
 //
 //   window_controller ASSETS_DIR
 #define SDL_MAIN_HANDLED
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto host = SdlHost::Create(machine, SdlOptions{false, 1}, &error);
   if (!host) return Fail(error.c_str());
-  machine.AttachHost(host.get());
+  machine.AttachHost(&host->program_host());
 
   const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
   SDL_Joystick* pedal = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
@@ -98,7 +98,11 @@ int main(int argc, char** argv) {
   });
 
   const auto started = std::chrono::steady_clock::now();
-  const Next next = StartDisplay(machine, session);
+  Next next = Next::EndProgram;
+  host->Run([&] {
+    next = StartDisplay(machine, session);
+    return 0;
+  });
   const auto took = std::chrono::steady_clock::now() - started;
   operator_thread.join();
   const bool plugged = machine.game_port.connected();

@@ -103,7 +103,7 @@ class AidsPresenterTest : public ::testing::Test {
   Machine machine{MachineConfig{}};
   Recorder window;
   ReadingAids aids{true};
-  AidsPresenter presenter{window, machine, aids};
+  AidsPresenter presenter{window, machine.prompter, [this] { return machine.clock.Now(); }, aids};
 };
 
 TEST_F(AidsPresenterTest, OnlyWhileTheDisplayIsOnScreenAndTheAidsAreOn) {

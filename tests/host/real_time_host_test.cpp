@@ -1,4 +1,4 @@
-// The real-time host with a recording presenter and input: real sleeps, so every bound
+// The real-time host with a recording input: real sleeps, so every bound
 // here is one that a loaded machine cannot break (lateness only ever adds time).
 #include "host/real_time_host.h"
 
@@ -11,30 +11,6 @@
 
 namespace marquee {
 namespace {
-
-class RecordingPresenter : public Presenter {
- public:
-  explicit RecordingPresenter(Nanos period) : period_(period) {}
-  void Upload(const Picture& picture, int first_row, int end_row) override {
-    uploads.emplace_back(first_row, end_row);
-    height = picture.height;
-    needs_present_ = true;
-  }
-  void Present() override {
-    ++presents;
-    needs_present_ = false;
-  }
-  bool NeedsPresent() const override { return needs_present_; }
-  Nanos FramePeriod() const override { return period_; }
-
-  std::vector<std::pair<int, int>> uploads;
-  int presents = 0;
-  int height = 0;
-
- private:
-  Nanos period_;
-  bool needs_present_ = false;
-};
 
 class RecordingInput : public InputSource {
  public:
@@ -124,49 +100,6 @@ TEST_F(RealTimeHostTest, ALongWaitLooksAtInputAndStillEndsOnItsDeadline) {
     EXPECT_EQ(rest % kMillisecond, 0);
     EXPECT_LE(rest, 29 * kMillisecond);  // the last millisecond is a precise sleep
   }
-}
-
-TEST_F(RealTimeHostTest, ThePresenterGetsOnlyTheRowsThatChanged) {
-  RecordingPresenter presenter(kMillisecond);
-  Attach({nullptr, &presenter, nullptr});
-  machine.video.SetMode(mode::kEga16Color);
-  Wait(20 * kMillisecond);
-  ASSERT_EQ(presenter.uploads.size(), 1u);
-  EXPECT_EQ(presenter.uploads[0], std::make_pair(0, 200));  // the first frame is whole
-  EXPECT_EQ(presenter.presents, 1);
-
-  // Waits count as activity but change no pixel: nothing is uploaded or presented.
-  Wait(20 * kMillisecond);
-  EXPECT_EQ(presenter.uploads.size(), 1u);
-  EXPECT_EQ(presenter.presents, 1);
-
-  machine.video.SetPixel(10, 50, 15);
-  Wait(20 * kMillisecond);
-  ASSERT_EQ(presenter.uploads.size(), 2u);
-  EXPECT_EQ(presenter.uploads[1], std::make_pair(50, 51));
-  EXPECT_EQ(presenter.presents, 2);
-
-  // An output that lost its picture gets the next one whole.
-  host->OutputLost();
-  machine.video.SetPixel(10, 60, 15);
-  Wait(20 * kMillisecond);
-  ASSERT_EQ(presenter.uploads.size(), 3u);
-  EXPECT_EQ(presenter.uploads[2], std::make_pair(0, 200));
-}
-
-TEST_F(RealTimeHostTest, FramesComeNoFasterThanThePresentersPeriod) {
-  const Nanos period = 30 * kMillisecond;
-  RecordingPresenter presenter(period);
-  Attach({nullptr, &presenter, nullptr});
-  machine.video.SetMode(mode::kEga16Color);
-  const Nanos start = host->Now();
-  for (int i = 0; i < 20; ++i) {
-    machine.video.SetPixel(i, 10, 15);  // every step changes the screen
-    Wait(5 * kMillisecond);
-  }
-  const Nanos elapsed = host->Now() - start;
-  EXPECT_GE(presenter.presents, 2);
-  EXPECT_LE(presenter.presents, 1 + elapsed / period);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "host/sdl/sdl_host.h"
@@ -41,16 +42,26 @@ class VirtualController : public ::testing::Test {
     std::string error;
     host = SdlHost::Create(machine, SdlOptions{false, 1}, &error);
     ASSERT_NE(host, nullptr) << error;
-    machine.AttachHost(host.get());
+    machine.AttachHost(&host->program_host());
+  }
+  // Runs `body` as the program (on the program's thread) while this thread serves the
+  // window, whose events carry the controllers' changes.
+  void AsProgram(const std::function<void()>& body) {
+    host->Run([&] {
+      body();
+      return 0;
+    });
   }
   void TearDown() override {
     machine.AttachHost(nullptr);
     host.reset();
   }
-  // A poll of the keyboard gives the host its turn to handle events (it looks at them
-  // every half millisecond).
+  // The window handles the controllers' events on its thread and queues them; polls of
+  // the keyboard take them into the machine. A few dozen milliseconds of polls see them
+  // through.
   void Poll() {
-    for (int i = 0; i < 4; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(40);
+    while (std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       machine.KeyWaiting();
     }
@@ -69,68 +80,74 @@ class VirtualController : public ::testing::Test {
 };
 
 TEST_F(VirtualController, APlainJoystickDrivesThePortAndUnpluggingEmptiesIt) {
-  int device = -1;
-  SDL_Joystick* stick = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, device);
-  ASSERT_NE(stick, nullptr);
-  GamePort& port = machine.game_port;
-  EXPECT_TRUE(port.connected());
-  SDL_JoystickSetVirtualAxis(stick, 0, 25000);
-  SDL_JoystickSetVirtualAxis(stick, 1, -25000);  // not the speed axis
-  SDL_JoystickSetVirtualButton(stick, 2, SDL_PRESSED);
-  Poll();
-  EXPECT_EQ(port.TakeAxisMove(), std::optional<std::int16_t>{25000});
-  EXPECT_TRUE(port.Held(3));
-  SDL_JoystickSetVirtualButton(stick, 2, SDL_RELEASED);
-  Poll();
-  EXPECT_EQ(port.ReadPresses(3), 1);
-  SDL_JoystickClose(stick);
-  SDL_JoystickDetachVirtual(device);
-  Poll();
-  EXPECT_FALSE(port.connected());
+  AsProgram([&] {
+    int device = -1;
+    SDL_Joystick* stick = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, device);
+    ASSERT_NE(stick, nullptr);
+    GamePort& port = machine.game_port;
+    EXPECT_TRUE(port.connected());
+    SDL_JoystickSetVirtualAxis(stick, 0, 25000);
+    SDL_JoystickSetVirtualAxis(stick, 1, -25000);  // not the speed axis
+    SDL_JoystickSetVirtualButton(stick, 2, SDL_PRESSED);
+    Poll();
+    EXPECT_EQ(port.TakeAxisMove(), std::optional<std::int16_t>{25000});
+    EXPECT_TRUE(port.Held(3));
+    SDL_JoystickSetVirtualButton(stick, 2, SDL_RELEASED);
+    Poll();
+    EXPECT_EQ(port.ReadPresses(3), 1);
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+    Poll();
+    EXPECT_FALSE(port.connected());
+  });
 }
 
 TEST_F(VirtualController, AGameControllerUsesItsLayout) {
-  int device = -1;
-  SDL_Joystick* pad = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, device);
-  ASSERT_NE(pad, nullptr);
-  GamePort& port = machine.game_port;
-  ASSERT_TRUE(port.connected());
-  if (!SDL_IsGameController(device)) GTEST_SKIP() << "SDL gives this virtual device no layout";
-  // The raw axis 5 is the right trigger in SDL's layout of a virtual controller.
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
-  Poll();
-  EXPECT_EQ(port.TakeAxisMove(), std::optional<std::int16_t>{32767});
-  EXPECT_TRUE(port.Held(2));
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 1000);  // at rest: nothing
-  Poll();
-  EXPECT_EQ(port.TakeAxisMove(), std::nullopt);
-  SDL_JoystickClose(pad);
-  SDL_JoystickDetachVirtual(device);
-  Poll();
-  EXPECT_FALSE(port.connected());
+  AsProgram([&] {
+    int device = -1;
+    SDL_Joystick* pad = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, device);
+    ASSERT_NE(pad, nullptr);
+    GamePort& port = machine.game_port;
+    ASSERT_TRUE(port.connected());
+    if (!SDL_IsGameController(device)) GTEST_SKIP() << "SDL gives this virtual device no layout";
+    // The raw axis 5 is the right trigger in SDL's layout of a virtual controller.
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
+    Poll();
+    EXPECT_EQ(port.TakeAxisMove(), std::optional<std::int16_t>{32767});
+    EXPECT_TRUE(port.Held(2));
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 1000);  // at rest: nothing
+    Poll();
+    EXPECT_EQ(port.TakeAxisMove(), std::nullopt);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(device);
+    Poll();
+    EXPECT_FALSE(port.connected());
+  });
 }
 
 // A second device waits; when the first goes, it takes over.
 TEST_F(VirtualController, AnotherPluggedDeviceTakesOver) {
-  int first = -1;
-  int second = -1;
-  SDL_Joystick* a = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, first);
-  SDL_Joystick* b = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, second);
-  ASSERT_TRUE(a && b);
-  SDL_JoystickSetVirtualButton(b, 0, SDL_PRESSED);
-  Poll();
-  EXPECT_FALSE(machine.game_port.Held(1)) << "only the first device drives the port";
-  SDL_JoystickClose(a);
-  SDL_JoystickDetachVirtual(first);
-  Poll();
-  EXPECT_TRUE(machine.game_port.connected());
-  SDL_JoystickSetVirtualButton(b, 0, SDL_RELEASED);
-  SDL_JoystickSetVirtualButton(b, 1, SDL_PRESSED);
-  Poll();
-  EXPECT_TRUE(machine.game_port.Held(2));
-  SDL_JoystickClose(b);
-  SDL_JoystickDetachVirtual(SDL_NumJoysticks() - 1);
+  AsProgram([&] {
+    int first = -1;
+    int second = -1;
+    SDL_Joystick* a = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, first);
+    SDL_Joystick* b = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, second);
+    ASSERT_TRUE(a && b);
+    SDL_JoystickSetVirtualButton(b, 0, SDL_PRESSED);
+    Poll();
+    EXPECT_FALSE(machine.game_port.Held(1)) << "only the first device drives the port";
+    SDL_JoystickClose(a);
+    SDL_JoystickDetachVirtual(first);
+    Poll();
+    EXPECT_TRUE(machine.game_port.connected());
+    SDL_JoystickSetVirtualButton(b, 0, SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(b, 1, SDL_PRESSED);
+    Poll();
+    EXPECT_TRUE(machine.game_port.Held(2));
+    SDL_JoystickClose(b);
+    SDL_JoystickDetachVirtual(SDL_NumJoysticks() - 1);
+  });
 }
 
 }  // namespace

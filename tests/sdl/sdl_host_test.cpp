@@ -1,4 +1,6 @@
-// The window host on SDL's dummy video and audio drivers: events in, time out.
+// The window host on SDL's dummy video and audio drivers: events in, time out. Each
+// test's body is the program: it runs on the program's thread while the test's own
+// thread serves the window, as in the real program.
 #define SDL_MAIN_HANDLED
 #include "host/sdl/sdl_host.h"
 
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace marquee {
@@ -24,17 +27,32 @@ class SdlHostTest : public ::testing::Test {
     created = steady_clock::now();  // no later than the host's origin
     host = SdlHost::Create(machine, SdlOptions{false, 1}, &error);
     ASSERT_NE(host, nullptr) << error;
-    machine.AttachHost(host.get());
+    machine.AttachHost(&host->program_host());
+  }
+  // Runs `body` as the program, with the window served meanwhile.
+  void AsProgram(const std::function<void()>& body) {
+    host->Run([&] {
+      body();
+      return 0;
+    });
   }
   void TearDown() override {
     machine.AttachHost(nullptr);
     host.reset();
   }
 
-  // Busy polls look at events every half millisecond; wait that long after pushing.
+  // The window takes the event on its own thread and queues what it means for the
+  // program; a poll of the program's takes it from there.
   static void Push(SDL_Event event) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // Polls until `done` holds, for at most a few seconds.
+  static bool Eventually(const std::function<bool()>& done) {
+    for (int i = 0; i < 3000; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
   }
   static void PushKey(SDL_Scancode scancode, std::uint16_t mods, const char* text) {
     SDL_Event down{};
@@ -61,74 +79,87 @@ class SdlHostTest : public ::testing::Test {
 };
 
 TEST_F(SdlHostTest, KeysReachTheBufferAsBiosPairs) {
-  PushKey(SDL_SCANCODE_A, KMOD_LSHIFT, "A");
-  PushKey(SDL_SCANCODE_F, KMOD_LALT, "f");
-  PushKey(SDL_SCANCODE_F2, KMOD_NONE, nullptr);
-  PushKey(SDL_SCANCODE_F11, KMOD_NONE, nullptr);  // the host's own: not for the program
-  PushKey(SDL_SCANCODE_RETURN, KMOD_NONE, "\r");
-  EXPECT_EQ(machine.ReadKey(), (Key{'A', 30}));
-  EXPECT_EQ(machine.ReadKey(), (Key{0, 33}));
-  EXPECT_EQ(machine.ReadKey(), (Key{0, 60}));
-  EXPECT_EQ(machine.ReadKey(), (Key{13, 28}));
-  EXPECT_FALSE(machine.KeyWaiting().has_value());
+  AsProgram([&] {
+    PushKey(SDL_SCANCODE_A, KMOD_LSHIFT, "A");
+    PushKey(SDL_SCANCODE_F, KMOD_LALT, "f");
+    PushKey(SDL_SCANCODE_F2, KMOD_NONE, nullptr);
+    PushKey(SDL_SCANCODE_F11, KMOD_NONE, nullptr);  // the host's own: not for the program
+    PushKey(SDL_SCANCODE_RETURN, KMOD_NONE, "\r");
+    EXPECT_EQ(machine.ReadKey(), (Key{'A', 30}));
+    EXPECT_EQ(machine.ReadKey(), (Key{0, 33}));
+    EXPECT_EQ(machine.ReadKey(), (Key{0, 60}));
+    EXPECT_EQ(machine.ReadKey(), (Key{13, 28}));
+    EXPECT_FALSE(machine.KeyWaiting().has_value());
+  });
 }
 
 TEST_F(SdlHostTest, F12SavesTheScreenAsAPictureBesideWhereTheWindowOpened) {
-  const auto dir = std::filesystem::current_path();
-  std::filesystem::remove(dir / "marquee-screen-1.bmp");
-  PushKey(SDL_SCANCODE_F12, KMOD_NONE, nullptr);
-  PushKey(SDL_SCANCODE_A, KMOD_NONE, "a");
-  EXPECT_EQ(machine.ReadKey(), (Key{'a', 30}));
-  SDL_Surface* shot = SDL_LoadBMP((dir / "marquee-screen-1.bmp").c_str());
-  ASSERT_NE(shot, nullptr) << SDL_GetError();
-  EXPECT_EQ(shot->w, 640);
-  EXPECT_EQ(shot->h, 400);
-  SDL_FreeSurface(shot);
-  std::filesystem::remove(dir / "marquee-screen-1.bmp");
+  AsProgram([&] {
+    const auto dir = std::filesystem::current_path();
+    std::filesystem::remove(dir / "marquee-screen-1.bmp");
+    machine.KeyWaiting();  // the program's screen has gone to the window
+    PushKey(SDL_SCANCODE_F12, KMOD_NONE, nullptr);
+    PushKey(SDL_SCANCODE_A, KMOD_NONE, "a");
+    EXPECT_EQ(machine.ReadKey(), (Key{'a', 30}));
+    SDL_Surface* shot = SDL_LoadBMP((dir / "marquee-screen-1.bmp").c_str());
+    ASSERT_NE(shot, nullptr) << SDL_GetError();
+    EXPECT_EQ(shot->w, 640);
+    EXPECT_EQ(shot->h, 400);
+    SDL_FreeSurface(shot);
+    std::filesystem::remove(dir / "marquee-screen-1.bmp");
+  });
 }
 
 TEST_F(SdlHostTest, ClosingTheWindowIsAnsweredLikeEsc) {
-  SDL_Event close{};
-  close.type = SDL_WINDOWEVENT;
-  close.window.event = SDL_WINDOWEVENT_CLOSE;
-  Push(close);
-  EXPECT_EQ(machine.ReadKey(), (Key{27, 1}));
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  Push(quit);
-  EXPECT_EQ(machine.ReadKey(), (Key{27, 1}));
-  EXPECT_FALSE(machine.KeyWaiting().has_value());
+  AsProgram([&] {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    Push(close);
+    EXPECT_EQ(machine.ReadKey(), (Key{27, 1}));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_EQ(machine.ReadKey(), (Key{27, 1}));
+    EXPECT_FALSE(machine.KeyWaiting().has_value());
+  });
 }
 
 TEST_F(SdlHostTest, MouseButtonsAreHeldAndCounted) {
-  SDL_Event down{};
-  down.type = SDL_MOUSEBUTTONDOWN;
-  down.button.button = SDL_BUTTON_RIGHT;
-  Push(down);
-  EXPECT_EQ(machine.MouseButtonStatus(), 2);
-  SDL_Event up = down;
-  up.type = SDL_MOUSEBUTTONUP;
-  Push(up);
-  EXPECT_EQ(machine.MouseButtonStatus(), 0);
-  EXPECT_EQ(machine.MousePressCount(MouseButton::Right), 1);
-  EXPECT_EQ(machine.MousePressCount(MouseButton::Left), 0);
+  AsProgram([&] {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_RIGHT;
+    Push(down);
+    EXPECT_TRUE(Eventually([&] { return machine.MouseButtonStatus() == 2; }));
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    Push(up);
+    EXPECT_TRUE(Eventually([&] { return machine.MouseButtonStatus() == 0; }));
+    EXPECT_EQ(machine.MousePressCount(MouseButton::Right), 1);
+    EXPECT_EQ(machine.MousePressCount(MouseButton::Left), 0);
+  });
 }
 
 TEST_F(SdlHostTest, IdlePollsYieldAndFollowRealTime) {
-  const auto start = steady_clock::now();
-  for (int i = 0; i < 40; ++i) machine.KeyWaiting();
-  const Nanos elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now() - start).count();
-  // The yielding polls rested (about a millisecond each) and the timeline came along.
-  EXPECT_GE(elapsed, 20 * kMillisecond);
-  EXPECT_GE(machine.clock.Now(), 20 * kMillisecond);
-  EXPECT_LE(machine.clock.Now(), SinceCreated());
+  AsProgram([&] {
+    const auto start = steady_clock::now();
+    for (int i = 0; i < 40; ++i) machine.KeyWaiting();
+    const Nanos elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now() - start).count();
+    // The yielding polls rested (about a millisecond each) and the timeline came along.
+    EXPECT_GE(elapsed, 20 * kMillisecond);
+    EXPECT_GE(machine.clock.Now(), 20 * kMillisecond);
+    EXPECT_LE(machine.clock.Now(), SinceCreated());
+  });
 }
 
 TEST_F(SdlHostTest, ABeepNeverHoldsTheProgramUp) {
-  const auto start = steady_clock::now();
-  for (int i = 0; i < 5; ++i) machine.speaker.Beep();
-  EXPECT_LT(steady_clock::now() - start, std::chrono::milliseconds(100));
-  EXPECT_EQ(machine.speaker.beeps(), 5u);
+  AsProgram([&] {
+    const auto start = steady_clock::now();
+    for (int i = 0; i < 5; ++i) machine.speaker.Beep();
+    EXPECT_LT(steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_EQ(machine.speaker.beeps(), 5u);
+  });
 }
 
 TEST(SdlHostCreate, WithoutADisplayItSaysWhy) {

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "machine/game_port.h"
+#include "host/input_queue.h"
 
 namespace marquee {
 
@@ -33,7 +33,7 @@ class GameControllers {
  public:
   // Needs SDL's game controller subsystem. Devices already plugged in arrive as
   // events, as those plugged in later do.
-  explicit GameControllers(GamePort& port) : port_(port) {}
+  explicit GameControllers(GamePortInput& port) : port_(port) {}
   ~GameControllers();
   GameControllers(const GameControllers&) = delete;
   GameControllers& operator=(const GameControllers&) = delete;
@@ -48,7 +48,7 @@ class GameControllers {
   void OpenAnyPlugged();
   bool Ours(SDL_JoystickID id) const { return open_ && id == instance_; }
 
-  GamePort& port_;
+  GamePortInput& port_;
   bool open_ = false;
   SDL_JoystickID instance_ = -1;
   SDL_GameController* controller_ = nullptr;  // set for a known layout

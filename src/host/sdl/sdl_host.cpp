@@ -2,15 +2,22 @@
 
 #include <SDL.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "host/aids_presenter.h"
 #include "host/flip_presenter.h"
+#include "host/input_queue.h"
 #include "host/input_source.h"
 #include "host/real_time_host.h"
+#include "host/screen_exchange.h"
+#include "host/screen_publisher.h"
+#include "host/window_loop.h"
+#include "host/window_presentation.h"
 #include "host/render.h"
 #include "host/sdl/game_controllers.h"
 #include "host/sdl/key_translation.h"
@@ -30,36 +37,49 @@ std::filesystem::path WorkingDirectory() {
 
 }  // namespace
 
-// SDL's events as the real-time host's input; the window as its presenter.
+// The two sides: the program's host with its queued input, screen publisher and sound;
+// the window with its presenters, its loop and SDL's events (the loop's input).
 class SdlHost::Impl : public InputSource {
  public:
   Impl(Machine& machine, const SdlOptions& options, std::unique_ptr<SdlWindow> window,
        std::unique_ptr<SdlBeeper> beeper, const SdlPresentation& presentation,
-       std::unique_ptr<std::ofstream> frame_log)
-      : machine_(machine),
+       std::unique_ptr<std::ofstream> frame_log, Uint32 wake_event)
+      : beeper_(std::move(beeper)),
+        program_input_(input_, machine, [this] { ServiceSound(); }),
+        exchange_([wake_event] {
+          SDL_Event event{};
+          event.type = wake_event;
+          SDL_PushEvent(&event);
+        }),
+        publisher_(exchange_, presentation.exact_frames),
+        host_(machine, RealTimeHost::Parts{&program_input_, &publisher_, beeper_.get()}),
         frame_log_(std::move(frame_log)),
         window_(std::move(window)),
         flip_(options.flip_vertical ? std::make_unique<FlipPresenter>(*window_) : nullptr),
         aids_(options.reading_aids),
-        aids_presenter_(flip_ ? static_cast<Presenter&>(*flip_) : *window_, machine, aids_),
-        beeper_(std::move(beeper)),
-        keys_([this](Key key) { machine_.PressKey(key); }),
-        controllers_(machine.game_port),
+        aids_presenter_(flip_ ? static_cast<Presenter&>(*flip_) : *window_, screen_.prompter,
+                        [this] { return host_.Now(); }, aids_),
+        presentation_(aids_presenter_, screen_, presentation.exact_frames, frame_log_.get()),
+        keys_([this](Key key) { input_.PressKey(key); }),
+        controllers_(input_),
         screenshot_dir_(WorkingDirectory()),
-        host_(machine, RealTimeHost::Parts{this, &aids_presenter_, beeper_.get(),
-                                           presentation.exact_frames, frame_log_.get()}) {}
+        loop_(exchange_, presentation_, aids_presenter_, *this, host_.timeline()),
+        wake_event_(wake_event) {}
 
+  // The window loop's input: SDL's events.
   void PollEvents() override { HandleEvents(nullptr); }
   void WaitEvents(Nanos timeout) override;
 
   RealTimeHost& host() { return host_; }
+  ScreenExchange& exchange() { return exchange_; }
+  WindowLoop& loop() { return loop_; }
 
  private:
   // Handles `first` (when given) and then every event that is waiting.
   void HandleEvents(const SDL_Event* first);
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
-  // Lets a finished beep pause the audio device.
+  // Lets a finished beep pause the audio device (on the program's thread, which beeps).
   void ServiceSound() {
     if (beeper_) beeper_->Service(SDL_GetTicks64());
   }
@@ -68,18 +88,27 @@ class SdlHost::Impl : public InputSource {
   // opened in (not the program's current directory, which follows the file dialog).
   void SaveScreenshot();
 
-  Machine& machine_;
+  // The program's side.
+  std::unique_ptr<SdlBeeper> beeper_;
+  InputQueue input_;
+  QueuedInput program_input_;
+  ScreenExchange exchange_;
+  ScreenPublisher publisher_;
+  RealTimeHost host_;
+  // The window's side. The picture's way to the window: the reading aids, then the
+  // flip, if asked for.
   std::unique_ptr<std::ofstream> frame_log_;
-  // The picture's way to the window: the reading aids, then the flip, if asked for.
+  ScreenSnapshot screen_;  // the newest the program published
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<FlipPresenter> flip_;
   ReadingAids aids_;
   AidsPresenter aids_presenter_;
-  std::unique_ptr<SdlBeeper> beeper_;
+  WindowPresentation presentation_;
   KeyCombiner keys_;
   GameControllers controllers_;
   std::filesystem::path screenshot_dir_;
-  RealTimeHost host_;  // last: it uses the parts above
+  WindowLoop loop_;
+  Uint32 wake_event_;
 };
 
 void SdlHost::Impl::HandleEvents(const SDL_Event* first) {
@@ -87,7 +116,6 @@ void SdlHost::Impl::HandleEvents(const SDL_Event* first) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   keys_.EndOfEvents();
-  ServiceSound();
 }
 
 void SdlHost::Impl::WaitEvents(Nanos timeout) {
@@ -96,13 +124,13 @@ void SdlHost::Impl::WaitEvents(Nanos timeout) {
     HandleEvents(&event);
   } else {
     keys_.EndOfEvents();
-    ServiceSound();
   }
 }
 
 void SdlHost::Impl::SaveScreenshot() {
-  Picture picture;
-  RenderScreen(machine_, RenderOptions{true, false}, picture);
+  exchange_.TakeNewest(screen_);
+  Picture picture = screen_.At(host_.Now());
+  if (picture.width <= 0 || picture.height <= 0) return;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       picture.pixels.data(), picture.width, picture.height, 32, picture.width * 4,
       SDL_PIXELFORMAT_RGB888);
@@ -118,13 +146,14 @@ void SdlHost::Impl::SaveScreenshot() {
 }
 
 void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
+  if (event.type == wake_event_) return;  // the loop takes the program's news itself
   if (controllers_.HandleEvent(event)) return;
   switch (event.type) {
     case SDL_KEYDOWN:
       switch (keys_.KeyDown(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0)) {
         case KeyAction::ToggleFullscreen:
           window_->ToggleFullscreen();
-          host_.FramePeriodChanged();
+          loop_.FramePeriodChanged();
           break;
         case KeyAction::Screenshot: SaveScreenshot(); break;
         case KeyAction::ToggleReadingAids: aids_.Toggle(); break;
@@ -137,8 +166,8 @@ void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      if (event.button.button == SDL_BUTTON_LEFT) machine_.SetMouseButton(MouseButton::Left, down);
-      if (event.button.button == SDL_BUTTON_RIGHT) machine_.SetMouseButton(MouseButton::Right, down);
+      if (event.button.button == SDL_BUTTON_LEFT) input_.SetMouseButton(MouseButton::Left, down);
+      if (event.button.button == SDL_BUTTON_RIGHT) input_.SetMouseButton(MouseButton::Right, down);
       break;
     }
     case SDL_MOUSEWHEEL:
@@ -152,12 +181,12 @@ void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
     case SDL_QUIT:
       // A request to end from outside the window (the desktop's session, for one) is a
       // close as well: the program asks before anything is lost.
-      machine_.PressKey(kEscKey);
+      input_.PressKey(kEscKey);
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       window_->DropTexture();
-      host_.OutputLost();
+      presentation_.OutputLost();
       break;
     default: break;
   }
@@ -165,13 +194,13 @@ void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
 
 void SdlHost::Impl::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: machine_.PressKey(kEscKey); break;
+    case SDL_WINDOWEVENT_CLOSE: input_.PressKey(kEscKey); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A button released outside the window would otherwise stay held.
-      machine_.SetMouseButton(MouseButton::Left, false);
-      machine_.SetMouseButton(MouseButton::Right, false);
+      input_.SetMouseButton(MouseButton::Left, false);
+      input_.SetMouseButton(MouseButton::Right, false);
       break;
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED: host_.FramePeriodChanged(); break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: loop_.FramePeriodChanged(); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
@@ -239,8 +268,10 @@ std::unique_ptr<SdlHost> SdlHost::Create(Machine& machine, const SdlOptions& opt
     SDL_Quit();
     return nullptr;
   }
+  // The program's publications wake the window's wait for events.
+  const Uint32 wake_event = SDL_RegisterEvents(1);
   auto impl = std::make_unique<Impl>(machine, options, std::move(window), SdlBeeper::Open(),
-                                     presentation, std::move(frame_log));
+                                     presentation, std::move(frame_log), wake_event);
   // The program has no use for the pointer's position; motion must not wake waits.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_StartTextInput();
@@ -254,9 +285,25 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-void SdlHost::OnPoll(bool yield) { impl_->host().OnPoll(yield); }
-void SdlHost::WaitUntil(Nanos deadline) { impl_->host().WaitUntil(deadline); }
-void SdlHost::PlayBeep() { impl_->host().PlayBeep(); }
+HostPort& SdlHost::program_host() { return impl_->host(); }
+
+int SdlHost::Run(const std::function<int()>& program) {
+  int status = 0;
+  std::exception_ptr failure;
+  std::thread thread([&] {
+    try {
+      status = program();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    impl_->exchange().Finish();
+  });
+  impl_->loop().Run();
+  thread.join();
+  if (failure) std::rethrow_exception(failure);
+  return status;
+}
+
 void SdlHost::WatchEndSignals(const EndSignals* signals) { impl_->host().WatchEndSignals(signals); }
 
 }  // namespace marquee

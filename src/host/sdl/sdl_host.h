@@ -1,7 +1,12 @@
 // The window front-end: shows the machine's visible screen in an SDL window, feeds it
-// keys, mouse buttons and real time, and plays its beep. Time, idle rests and the pacing
-// of frames are the real-time host's (host/real_time_host.h); this front-end is its
-// input (SDL's events), its presenter (SdlWindow) and its sound (SdlBeeper).
+// keys, mouse buttons, game controllers and real time, and plays its beep.
+//
+// Two threads: the program runs on a thread of its own, on the real-time host
+// (host/real_time_host.h), with the queued input (host/input_queue.h) and the beep; the
+// window stays on the thread that made it (SDL wants its video and events there), where
+// the window loop (host/window_loop.h) handles SDL's events and presents the snapshots
+// the program publishes (host/screen_exchange.h), one frame per refresh. So presenting,
+// which may wait for the monitor, never holds up the program's timeline.
 //
 // F11 toggles fullscreen, F12 saves the screen as marquee-screen-N.bmp, F9 toggles the
 // reading aids over the prompter display (host/reading_aids.h) and Shift+F9, Ctrl+F9 or
@@ -10,6 +15,7 @@
 // answered like Esc, so the program asks its question.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,7 +40,7 @@ struct SdlPresentation {
   std::string frame_log;      // a line for every presented frame goes here, when named
 };
 
-class SdlHost : public HostPort {
+class SdlHost {
  public:
   // Initialises SDL (video, and audio when there is a device) and opens the window.
   // Returns nullptr and sets *error when there is no display to open a window on.
@@ -42,16 +48,18 @@ class SdlHost : public HostPort {
   static std::unique_ptr<SdlHost> Create(Machine& machine, const SdlOptions& options,
                                          std::string* error,
                                          const SdlPresentation& presentation = {});
-  ~SdlHost() override;
+  ~SdlHost();
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  void OnPoll(bool yield) override;
-  void WaitUntil(Nanos deadline) override;
-  void PlayBeep() override;
+  // The machine's host while the program runs (attach it to the machine).
+  HostPort& program_host();
+  // Runs `program` on a thread of its own and serves the window on the calling thread
+  // until it returns; returns what it returned, or rethrows what it threw.
+  int Run(const std::function<int()>& program);
 
-  // From here on every poll and wait ends the run with EndRequested once one of these
-  // signals has come (null: never).
+  // From here on every poll and wait of the program ends the run with EndRequested once
+  // one of these signals has come (null: never).
   void WatchEndSignals(const EndSignals* signals);
 
  private:

@@ -11,8 +11,12 @@ namespace marquee {
 
 namespace {
 
-// No vsync: presenting must never hold the program up for a frame. The host paces its
-// frames to the display's rate itself.
+// An accelerated renderer presents at the display's refresh (vsync) where the platform
+// can: presents run on the window's thread, so they never hold the program up, and the
+// window loop sees whether they wait (host/frame_pacer.h) and paces the frames itself
+// where they do not.
+constexpr Uint32 kAccelerated = SDL_RENDERER_PRESENTVSYNC;
+
 std::unique_ptr<WindowOutput> RendererOutput(SDL_Window* window, Uint32 flags) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
   if (!renderer) return nullptr;
@@ -30,7 +34,7 @@ std::unique_ptr<WindowOutput> OpenOutput(SDL_Window* window, WindowRenderer choi
   std::unique_ptr<WindowOutput> output;
   switch (choice) {
     case WindowRenderer::Auto: {
-      SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+      SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, kAccelerated);
       if (renderer && !DrawsInSoftware(renderer)) return std::make_unique<TextureOutput>(renderer);
       // Without a graphics card the renderer's every frame is the processor's work; the
       // window's surface needs far less of it.
@@ -38,7 +42,7 @@ std::unique_ptr<WindowOutput> OpenOutput(SDL_Window* window, WindowRenderer choi
       output = SurfaceOf(window);
       break;
     }
-    case WindowRenderer::Gpu: output = RendererOutput(window, 0); break;
+    case WindowRenderer::Gpu: output = RendererOutput(window, kAccelerated); break;
     case WindowRenderer::Software: output = RendererOutput(window, SDL_RENDERER_SOFTWARE); break;
     case WindowRenderer::Surface: output = SurfaceOf(window); break;
   }
@@ -47,7 +51,7 @@ std::unique_ptr<WindowOutput> OpenOutput(SDL_Window* window, WindowRenderer choi
                  SDL_GetError());
   }
   if (!output) output = SurfaceOf(window);
-  if (!output) output = RendererOutput(window, 0);
+  if (!output) output = RendererOutput(window, kAccelerated);
   if (!output) output = RendererOutput(window, SDL_RENDERER_SOFTWARE);
   if (!output && error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
   return output;

@@ -1,0 +1,44 @@
+// The screen passed from the program's thread to the window's: the program publishes a
+// snapshot whenever what the screen shows may have changed, and the window takes the
+// newest when it composes a frame. Neither side ever waits for the other beyond a copy:
+// presenting (which may wait for the monitor's refresh) never holds up the program's
+// timeline, and a slow frame never makes a step late.
+//
+// The program also says here when it has ended, so that the window stops serving it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "host/presentation.h"
+
+namespace marquee {
+
+class ScreenExchange {
+ public:
+  // `wake` is called (on the program's thread, outside the lock) after a publication or
+  // the end, once until the window next takes; it must be safe to call from any thread.
+  explicit ScreenExchange(std::function<void()> wake = {}) : wake_(std::move(wake)) {}
+
+  // The program's side.
+  void Publish(const ScreenSnapshot& snapshot);
+  void Finish();
+
+  // The window's side: swaps the newest publication into `into` and returns true, or
+  // returns false when nothing was published since the last take.
+  bool TakeNewest(ScreenSnapshot& into);
+  bool finished() const;
+
+ private:
+  void Wake(std::unique_lock<std::mutex>& lock);
+
+  mutable std::mutex mutex_;
+  ScreenSnapshot slot_;
+  bool fresh_ = false;
+  bool finished_ = false;
+  bool woken_ = false;  // a wake is on its way and nothing has been taken since
+  std::function<void()> wake_;
+};
+
+}  // namespace marquee

@@ -1,0 +1,144 @@
+// The program's thread and the window's, as the window front-end runs them: input
+// queued one way, snapshots published the other, and the window loop serving until the
+// program ends. Real threads and real time: every bound is one that a loaded machine
+// cannot break (lateness only ever adds time).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "host/input_queue.h"
+#include "host/screen_exchange.h"
+#include "host/window_loop.h"
+#include "support/recording_presenter.h"
+
+namespace marquee {
+namespace {
+
+using std::chrono::steady_clock;
+
+Nanos Since(steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now() - start).count();
+}
+
+TEST(InputQueue, WhatTheWindowQueuesReachesTheMachineInOrderAndEndsARest) {
+  Machine machine{MachineConfig{}};
+  InputQueue queue;
+  std::thread window([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    queue.PressKey(Key{'a', 30});
+    queue.SetMouseButton(MouseButton::Left, true);
+    queue.Plug(true);
+    queue.SetButton(2, true);
+    queue.SetAxis(1234);
+    queue.PressKey(Key{'b', 48});
+  });
+  const auto start = steady_clock::now();
+  queue.WaitFor(60 * kSecond);
+  EXPECT_LT(Since(start), 30 * kSecond) << "the rest ended when input came";
+  window.join();
+  EXPECT_TRUE(queue.ApplyTo(machine));
+  EXPECT_EQ(machine.keyboard.Pop(), (Key{'a', 30}));
+  EXPECT_EQ(machine.keyboard.Pop(), (Key{'b', 48}));
+  EXPECT_EQ(machine.MouseButtonStatus(), 1);
+  EXPECT_TRUE(machine.game_port.connected()) << "plugged before the button and the axis";
+  EXPECT_TRUE(machine.game_port.Held(2));
+  EXPECT_EQ(machine.game_port.axis(), 1234);
+  EXPECT_FALSE(queue.ApplyTo(machine));
+}
+
+TEST(ScreenExchange, TheWindowTakesTheNewestAndSeesTheEnd) {
+  std::atomic<int> wakes{0};
+  ScreenExchange exchange([&] { ++wakes; });
+  constexpr int kPublications = 500;
+  std::thread program([&] {
+    ScreenSnapshot snapshot;
+    snapshot.on = Picture{4, 2, std::vector<std::uint32_t>(8, 0)};
+    for (int i = 1; i <= kPublications; ++i) {
+      snapshot.serial = static_cast<std::uint64_t>(i);
+      snapshot.on.pixels[0] = static_cast<std::uint32_t>(i);
+      exchange.Publish(snapshot);
+    }
+    exchange.Finish();
+  });
+  ScreenSnapshot taken;
+  std::uint64_t last = 0;
+  for (;;) {
+    const bool finished = exchange.finished();
+    if (exchange.TakeNewest(taken)) {
+      ASSERT_GT(taken.serial, last) << "newer each time";
+      ASSERT_EQ(taken.on.pixels[0], taken.serial) << "a whole snapshot, never a mix";
+      last = taken.serial;
+    }
+    if (finished && !exchange.TakeNewest(taken)) break;
+  }
+  program.join();
+  EXPECT_EQ(last, static_cast<std::uint64_t>(kPublications));
+  EXPECT_GE(wakes.load(), 1);
+  EXPECT_LE(wakes.load(), kPublications + 1);
+}
+
+// The window's events for the loop: none, and a rest that a publication ends.
+class Rests : public InputSource {
+ public:
+  void PollEvents() override {}
+  void WaitEvents(Nanos timeout) override {
+    std::unique_lock lock(mutex_);
+    woken_.wait_for(lock, std::chrono::nanoseconds(timeout), [this] { return wake_; });
+    wake_ = false;
+  }
+  void Wake() {
+    {
+      std::lock_guard lock(mutex_);
+      wake_ = true;
+    }
+    woken_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  bool wake_ = false;
+};
+
+TEST(WindowLoop, ServesThePublishedScreenNoFasterThanTheRefreshUntilTheProgramEnds) {
+  const Nanos period = 10 * kMillisecond;
+  testing::RecordingPresenter presenter(period);
+  Rests rests;
+  ScreenExchange exchange([&] { rests.Wake(); });
+  ScreenSnapshot screen;
+  WindowPresentation presentation(presenter, screen, false);
+  const Timeline timeline(0);
+  WindowLoop loop(exchange, presentation, presenter, rests, timeline);
+
+  ScreenSnapshot last;
+  std::thread program([&] {
+    Machine machine{MachineConfig{}};
+    machine.video.SetMode(mode::kEga16Color);
+    ScreenSnapshot snapshot;
+    for (int i = 0; i < 40; ++i) {
+      machine.video.SetPixel(i, 10, 15);  // every publication changes the screen
+      TakeSnapshot(machine, snapshot);
+      exchange.Publish(snapshot);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    last = snapshot;
+    // Time for the window to show the last; then the program ends.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    exchange.Finish();
+  });
+  const auto start = steady_clock::now();
+  loop.Run();
+  const Nanos elapsed = Since(start);
+  program.join();
+  EXPECT_GE(presenter.presents, 2);
+  EXPECT_LE(presenter.presents, 1 + elapsed / period);
+  EXPECT_EQ(presenter.shown.pixels, last.on.pixels);
+  EXPECT_FALSE(loop.pacer().presents_wait());
+}
+
+}  // namespace
+}  // namespace marquee
