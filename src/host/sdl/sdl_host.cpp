@@ -297,6 +297,9 @@ int SdlHost::Run(const std::function<int()>& program) {
       failure = std::current_exception();
     }
     impl_->exchange().Finish();
+    // SDL keeps per-thread data (its error message) for a thread it did not make until
+    // told: the sound and the wake-ups call it from here.
+    SDL_TLSCleanup();
   });
   impl_->loop().Run();
   thread.join();
