@@ -7,10 +7,17 @@
 # The program is started in an empty directory, left to show its title and reach the
 # editor (SETTLE seconds, default 10), then measured for SECONDS (default 10). With
 # KEYS set (xdotool key names, e.g. KEYS="F3"), those keys are typed before measuring,
-# so the same script measures other states (the display scrolling, for one).
+# so the same script measures other states (the display scrolling, for one). SCALE is
+# the window's --scale (default 1: 640 x 480; 2 is 1280 x 960); any further arguments go
+# to marquee (--renderer surface, say). The processor time of the X server (Xvfb) is
+# reported as well: with the window's surface, putting the picture on the screen is
+# partly its work.
 set -u
-marquee=$(readlink -f "${1:?usage: idle_cpu.sh MARQUEE [SECONDS]}")
+marquee=$(readlink -f "${1:?usage: idle_cpu.sh MARQUEE [SECONDS [OPTIONS...]]}")
 seconds=${2:-10}
+shift $(( $# < 2 ? $# : 2 ))
+extra=("$@")
+scale=${SCALE:-1}
 settle=${SETTLE:-10}
 keys=${KEYS:-}
 
@@ -19,7 +26,8 @@ for tool in Xvfb xdotool; do
 done
 # The measurement runs on a private display of its own.
 if [ -z "${IDLE_CPU_IN_XVFB:-}" ]; then
-  IDLE_CPU_IN_XVFB=1 exec "$(dirname "$(readlink -f "$0")")/run_in_xvfb.sh" "$0" "$marquee" "$seconds"
+  IDLE_CPU_IN_XVFB=1 exec "$(dirname "$(readlink -f "$0")")/run_in_xvfb.sh" "$0" "$marquee" "$seconds" \
+    "${extra[@]}"
 fi
 
 work=$(mktemp -d)
@@ -33,7 +41,7 @@ trap cleanup EXIT
 
 
 mkdir -p "$work/run"
-( cd "$work/run" && exec "$marquee" --scale 1 > "$work/out.log" 2>&1 ) &
+( cd "$work/run" && exec "$marquee" --scale "$scale" "${extra[@]}" > "$work/out.log" 2>&1 ) &
 app_pid=$!
 sleep "$settle"
 kill -0 "$app_pid" 2> /dev/null || { echo "idle_cpu: marquee ended early" >&2; cat "$work/out.log" >&2; exit 1; }
@@ -45,14 +53,16 @@ if [ -n "$keys" ]; then
   sleep 1
 fi
 
-ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 switches() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$app_pid/status"; }
 hz=$(getconf CLK_TCK)
-t0=$(ticks); s0=$(switches); start=$(date +%s.%N)
+server=${XVFB_PID:-}
+t0=$(ticks "$app_pid"); x0=${server:+$(ticks "$server")}; s0=$(switches); start=$(date +%s.%N)
 sleep "$seconds"
-t1=$(ticks); s1=$(switches); end=$(date +%s.%N)
-awk -v t="$((t1 - t0))" -v hz="$hz" -v a="$start" -v b="$end" -v s="$((s1 - s0))" 'BEGIN {
+t1=$(ticks "$app_pid"); x1=${server:+$(ticks "$server")}; s1=$(switches); end=$(date +%s.%N)
+awk -v t="$((t1 - t0))" -v x="$((${x1:-0} - ${x0:-0}))" -v hz="$hz" -v a="$start" -v b="$end" \
+    -v s="$((s1 - s0))" 'BEGIN {
   wall = b - a
-  printf "cpu %.2f s in %.1f s of wall time: %.2f %% of one core; %.0f wake-ups a second\n",
-         t / hz, wall, 100 * t / hz / wall, s / wall
+  printf "cpu %.2f s in %.1f s of wall time: %.2f %% of one core; %.0f wake-ups a second; Xvfb %.2f %%\n",
+         t / hz, wall, 100 * t / hz / wall, s / wall, 100 * x / hz / wall
 }'

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on a private Xvfb display (1280 x 1024, 24-bit) and ends the display
-# afterwards: for the window benchmarks and tests.
+# afterwards: for the window benchmarks and tests. The command finds the server's process
+# id in XVFB_PID.
 #
 #   bench/run_in_xvfb.sh COMMAND [ARG ...]
 #
@@ -31,4 +32,5 @@ if command -v xdpyinfo > /dev/null; then
 else
   sleep 0.2
 fi
-DISPLAY=":$n" "$@"
+# XVFB_PID lets a benchmark count the server's own processor time as well.
+DISPLAY=":$n" XVFB_PID=$xvfb_pid "$@"

@@ -2,7 +2,8 @@
 # The window's motion as presented, under Xvfb: marquee opens a long script, shows the
 # prompter display at DELAY, and logs every presented frame (--frame-log) for SECONDS;
 # the log's displacements (measured from the presented pictures) and the gaps between
-# frames are then summed up, together with the processor time the window took.
+# frames are then summed up, together with the processor time the window took and the
+# X server's (Xvfb) over the same stretch.
 #
 #   bench/window_motion.sh MARQUEE [SECONDS [DELAY [SCALE [EXTRA OPTIONS...]]]]
 #
@@ -48,14 +49,15 @@ xdotool windowfocus --sync "$window" 2> /dev/null
 xdotool key --delay 300 space F3 space
 sleep 1
 start_line=$(wc -l < "$work/frames.log")
-ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-t0=$(ticks); a=$(date +%s.%N)
+server=${XVFB_PID:-}
+t0=$(ticks "$app_pid"); x0=${server:+$(ticks "$server")}; a=$(date +%s.%N)
 sleep "$seconds"
-t1=$(ticks); b=$(date +%s.%N)
+t1=$(ticks "$app_pid"); x1=${server:+$(ticks "$server")}; b=$(date +%s.%N)
 end_line=$(wc -l < "$work/frames.log")
 [ -n "${KEEP_LOG:-}" ] && cp "$work/frames.log" "$KEEP_LOG"
-sed -n "$((start_line + 1)),${end_line}p" "$work/frames.log" | awk -v t="$((t1 - t0))" -v hz="$hz" -v a="$a" -v b="$b" '
+sed -n "$((start_line + 1)),${end_line}p" "$work/frames.log" | awk -v t="$((t1 - t0))" -v x="$((${x1:-0} - ${x0:-0}))" -v hz="$hz" -v a="$a" -v b="$b" '
   $1 == "frame" {
     n++; time[n] = $2; gap[n] = $3; if ($4 != "-") { m++; mv[m] = $4; sum += $4 }
   }
@@ -65,6 +67,7 @@ sed -n "$((start_line + 1)),${end_line}p" "$work/frames.log" | awk -v t="$((t1 -
     span = (time[n] - time[1]) / 1000
     mean = m ? sum / m : 0; dev = 0; sq = 0
     for (i = 1; i <= m; i++) { d = mv[i] - mean; if (d < 0) d = -d; if (d > dev) dev = d; sq += d * d }
-    printf "frames %d over %.2f s (%.1f a second), matched %d; moved a frame: mean %.3f px, sd %.3f, largest deviation %.3f; speed %.2f px/s; largest gap %.2f ms; cpu %.1f %% of one core\n",
-           n, span, (n - 1) / span, m, mean, m ? sqrt(sq / m) : 0, dev, sum / span, maxgap, 100 * t / hz / (b - a)
+    printf "frames %d over %.2f s (%.1f a second), matched %d; moved a frame: mean %.3f px, sd %.3f, largest deviation %.3f; speed %.2f px/s; largest gap %.2f ms; cpu %.1f %% of one core; Xvfb %.1f %%\n",
+           n, span, (n - 1) / span, m, mean, m ? sqrt(sq / m) : 0, dev, sum / span, maxgap, 100 * t / hz / (b - a),
+           100 * x / hz / (b - a)
   }'

@@ -7,12 +7,17 @@ namespace marquee {
 
 namespace {
 
-// Each of `width` pixels `Factor` times over; a constant factor lets the compiler
-// write them as wide stores.
+// Each of `width` pixels `Factor` times over. An even factor writes two pixels a store
+// (a constant factor lets the compiler unroll it): this is most of a frame's stores.
 template <int Factor>
 void WidenBy(const std::uint32_t* source, int width, std::uint32_t* out) {
   for (int x = 0; x < width; ++x) {
-    for (int k = 0; k < Factor; ++k) out[x * Factor + k] = source[x];
+    if constexpr (Factor % 2 == 0) {
+      const std::uint64_t two = source[x] | (std::uint64_t{source[x]} << 32);
+      for (int k = 0; k < Factor; k += 2) std::memcpy(out + x * Factor + k, &two, sizeof two);
+    } else {
+      for (int k = 0; k < Factor; ++k) out[x * Factor + k] = source[x];
+    }
   }
 }
 
