@@ -39,20 +39,20 @@ mkdir -p "$work/headless" "$work/dumps" "$work/window"
     --drive "D=$work/headless" > "$work/headless.log" 2>&1 ) ||
   { cat "$work/headless.log"; fail "the headless run failed"; }
 
-# A private X display.
+# A private X display. Xvfb chooses a free number itself (-displayfd), so window tests
+# running at the same time never share one.
+number_file="$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$number_file" > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
 display=
-for n in $(seq 120 179); do
-  { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    DISPLAY=":$n" xdotool getdisplaygeometry > /dev/null 2>&1 && { display=":$n"; break; }
-    kill -0 "$xvfb_pid" 2> /dev/null || break
-    sleep 0.1
-  done
-  [ -n "$display" ] && break
-  kill "$xvfb_pid" 2> /dev/null
-  xvfb_pid=
+for _ in $(seq 100); do
+  n=$(head -1 "$number_file" 2> /dev/null)
+  if [ -n "$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry > /dev/null 2>&1; then
+    display=":$n"
+    break
+  fi
+  kill -0 "$xvfb_pid" 2> /dev/null || break
+  sleep 0.1
 done
 [ -n "$display" ] || fail "could not start Xvfb"
 export DISPLAY=$display
