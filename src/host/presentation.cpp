@@ -70,10 +70,12 @@ void FrameComposer::Remember(const ScreenSnapshot& snapshot, Nanos) {
   if (have_current_) {
     const PanningState& was = current_.panning;
     const PanningState& now = snapshot.panning;
+    // The pictures trade places and are assigned into, so that their room is reused: a
+    // fresh allocation of a picture each step costs more than the copy.
     if (was.run == now.run && was.steps < now.steps) {
-      previous_ = std::move(current_);
+      std::swap(previous_, current_);
     } else if (was.run != now.run || was.steps > now.steps) {
-      previous_ = ScreenSnapshot{};  // another run: nothing before it belongs here
+      previous_.panning = PanningState{};  // another run: nothing before it belongs here
     }
   }
   current_ = snapshot;

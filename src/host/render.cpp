@@ -1,6 +1,8 @@
 #include "host/render.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "machine/glyphs.h"
 
@@ -53,6 +55,19 @@ void RenderText(const Machine& machine, const RenderOptions& options, Picture& p
   }
 }
 
+// The eight bits of a plane's byte spread over eight bytes, the leftmost pixel (bit 7)
+// in the lowest byte: 0 or 1 in each.
+constexpr std::array<std::uint64_t, 256> MakeSpread() {
+  std::array<std::uint64_t, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    std::uint64_t v = 0;
+    for (int k = 0; k < 8; ++k) v |= static_cast<std::uint64_t>((b >> (7 - k)) & 1) << (8 * k);
+    table[static_cast<std::size_t>(b)] = v;
+  }
+  return table;
+}
+constexpr std::array<std::uint64_t, 256> kSpread = MakeSpread();
+
 // Decodes the graphics memory row by row in the mode's own layout (far cheaper than a
 // pixel at a time, which matters at the window's frame rate).
 void RenderGraphics(const Machine& machine, Picture& picture) {
@@ -70,12 +85,11 @@ void RenderGraphics(const Machine& machine, Picture& picture) {
       const auto p1 = machine.memory.Plane(1).subspan(start, bytes_per_row);
       const auto p2 = machine.memory.Plane(2).subspan(start, bytes_per_row);
       const auto p3 = machine.memory.Plane(3).subspan(start, bytes_per_row);
+      // The four planes' bytes give eight colour numbers at once, one a byte.
       for (std::size_t i = 0; i < bytes_per_row; ++i) {
-        for (int bit = 7; bit >= 0; --bit) {
-          const int c = ((p0[i] >> bit) & 1) | (((p1[i] >> bit) & 1) << 1) | (((p2[i] >> bit) & 1) << 2) |
-                        (((p3[i] >> bit) & 1) << 3);
-          *out++ = colours[static_cast<std::size_t>(c)];
-        }
+        const std::uint64_t c = kSpread[p0[i]] | (kSpread[p1[i]] << 1) | (kSpread[p2[i]] << 2) |
+                                (kSpread[p3[i]] << 3);
+        for (int k = 0; k < 8; ++k) *out++ = colours[(c >> (8 * k)) & 15];
       }
       continue;
     }
