@@ -15,6 +15,9 @@ bool Native(const SDL_Surface* surface) {
   return surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch % 4 == 0;
 }
 
+// Unchanged lines between two runs of changed ones that are handed on with them.
+constexpr int kJoinedGap = 16;
+
 }  // namespace
 
 void SurfaceOutput::Upload(const Picture& picture, int first_row, int end_row) {
@@ -92,7 +95,14 @@ void SurfaceOutput::Present() {
       const int first = y;
       while (y < kept_.height && dirty_[static_cast<std::size_t>(y)]) ++y;
       const RowSpan span = Draw(surface, box, first, y);
-      if (!span.empty()) rects_.push_back(SDL_Rect{box.x, span.first, box.w, span.end - span.first});
+      if (span.empty()) continue;
+      // Runs close together go to the window system as one rectangle: each is a request
+      // of its own, dearer than the few unchanged lines between them.
+      if (!rects_.empty() && span.first - (rects_.back().y + rects_.back().h) <= kJoinedGap) {
+        rects_.back().h = span.end - rects_.back().y;
+      } else {
+        rects_.push_back(SDL_Rect{box.x, span.first, box.w, span.end - span.first});
+      }
     }
   }
   if (locked) SDL_UnlockSurface(surface);
