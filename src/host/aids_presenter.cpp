@@ -35,11 +35,30 @@ void AidsPresenter::HandOnWhole() {
     next_.Upload(base_, 0, base_.height);
     return;
   }
+  if (base_.width >= kAidsMinimumWidth) {
+    // A frame at the window's width already (the window's every frame while the text
+    // moves): the aids go over the kept picture itself, and what they cover is put back
+    // once the next presenter has taken it.
+    DrawOverKept();
+    return;
+  }
   ScaleForAids(base_, composed_);
   DrawReadingAids(status_, now_(), aids_.marker_row(), composed_);
   next_.Upload(composed_, 0, composed_.height);
 }
 
+void AidsPresenter::DrawOverKept() {
+  const AidsRows rows = RowsOfAids(base_.width, base_.height, aids_.marker_row());
+  const auto width = static_cast<std::ptrdiff_t>(base_.width);
+  const auto begin = [&](int row) { return base_.pixels.begin() + row * width; };
+  under_.assign(begin(rows.marker_first), begin(rows.marker_end));
+  under_.insert(under_.end(), begin(rows.strip_first), begin(rows.strip_end));
+  DrawReadingAids(status_, now_(), aids_.marker_row(), base_);
+  next_.Upload(base_, 0, base_.height);
+  const auto marker_rows = (rows.marker_end - rows.marker_first) * width;
+  std::copy(under_.begin() + marker_rows, under_.end(), begin(rows.strip_first));
+  std::copy(under_.begin(), under_.begin() + marker_rows, begin(rows.marker_first));
+}
 void AidsPresenter::Upload(const Picture& picture, int first_row, int end_row) {
   const bool rows_only = KeepRows(picture, first_row, end_row, base_);
   if (rows_only && shown_.empty() && !Active()) {

@@ -5,8 +5,10 @@
 // pause, the marker moved, F9) asks for a present, which then hands on the new picture.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/presenter.h"
 #include "host/reading_aids.h"
@@ -38,6 +40,8 @@ class AidsPresenter : public Presenter {
   std::string Shown() const;
   // Hands on the whole picture as it should look now.
   void HandOnWhole();
+  // Draws the aids over base_ itself, hands it on, and puts back what they covered.
+  void DrawOverKept();
 
   Presenter& next_;
   const PrompterStatus& status_;
@@ -45,6 +49,7 @@ class AidsPresenter : public Presenter {
   const ReadingAids& aids_;
   Picture base_;      // the host's latest picture, whole
   Picture composed_;  // scaled, with the aids
+  std::vector<std::uint32_t> under_;  // what the aids covered in base_
   std::string shown_;  // what `next_` has of the aids
 };
 

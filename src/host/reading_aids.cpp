@@ -10,7 +10,7 @@ namespace marquee {
 
 namespace {
 
-constexpr int kAidsWidth = 640;
+constexpr int kAidsWidth = kAidsMinimumWidth;
 constexpr int kDisplayRows = 200;
 constexpr int kGlyphRowsOfLine = 32;
 constexpr std::uint32_t kMarkerColour = 0xFFFF55;  // bright yellow
@@ -90,25 +90,50 @@ std::string StatusText(const PrompterStatus& status, Nanos now) {
 
 void ScaleForAids(const Picture& in, Picture& out) {
   const int factor = in.width <= 0 ? 1 : std::max(1, (kAidsWidth + in.width - 1) / in.width);
+  if (factor == 1) {
+    // A frame composed at the window's width already: a copy (the window's every frame).
+    out = in;
+    return;
+  }
   out.width = in.width * factor;
   out.height = in.height * factor;
   out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-  for (int y = 0; y < out.height; ++y) {
-    const std::uint32_t* src = in.pixels.data() + static_cast<std::size_t>(y / factor) * in.width;
-    std::uint32_t* dst = out.pixels.data() + static_cast<std::size_t>(y) * out.width;
-    for (int x = 0; x < out.width; ++x) dst[x] = src[x / factor];
+  const auto out_width = static_cast<std::size_t>(out.width);
+  for (int y = 0; y < in.height; ++y) {
+    const std::uint32_t* src = in.pixels.data() + static_cast<std::size_t>(y) * in.width;
+    std::uint32_t* first = out.pixels.data() + static_cast<std::size_t>(y) * factor * out_width;
+    for (int x = 0; x < in.width; ++x) std::fill_n(first + x * factor, factor, src[x]);
+    // The other lines of the row are copies of its first.
+    for (int k = 1; k < factor; ++k) std::copy_n(first, out_width, first + k * out_width);
   }
+}
+
+namespace {
+
+// Whole multiples of the scaled picture's 640 x 400, so that the aids keep their shape.
+int AidsScale(int width, int height) { return std::max(1, std::min(width / kAidsWidth, height / 400)); }
+int MarkerY(int height, int marker_row) { return marker_row * height / kDisplayRows; }
+constexpr int kArrowSize = 7;
+constexpr int kStripRows = 10;
+
+}  // namespace
+
+AidsRows RowsOfAids(int width, int height, int marker_row) {
+  const int scale = AidsScale(width, height);
+  const int y = MarkerY(height, marker_row);
+  const auto clamp = [height](int row) { return std::clamp(row, 0, height); };
+  return AidsRows{clamp(y - kArrowSize * scale), clamp(y + kArrowSize * scale + 1),
+                  clamp(height - kStripRows * scale), height};
 }
 
 void DrawReadingAids(const PrompterStatus& status, Nanos now, int marker_row, Picture& picture) {
   if (!status.showing() || picture.width <= 0 || picture.height <= 0) return;
-  // Whole multiples of the scaled picture's 640 x 400, so that the aids keep their shape.
-  const int scale = std::max(1, std::min(picture.width / kAidsWidth, picture.height / 400));
-  const int marker_y = marker_row * picture.height / kDisplayRows;
-  Arrow(picture, marker_y, 7 * scale, true);
-  Arrow(picture, marker_y, 7 * scale, false);
+  const int scale = AidsScale(picture.width, picture.height);
+  const int marker_y = MarkerY(picture.height, marker_row);
+  Arrow(picture, marker_y, kArrowSize * scale, true);
+  Arrow(picture, marker_y, kArrowSize * scale, false);
 
-  const int strip = 10 * scale;
+  const int strip = kStripRows * scale;
   Fill(picture, 0, picture.height - strip, picture.width, picture.height, kStripColour);
   Text(picture, StatusText(status, now), 8 * scale, picture.height - strip + scale, scale,
        status.mirrored());

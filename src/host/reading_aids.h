@@ -41,8 +41,21 @@ class ReadingAids {
 // The speed and the time left read "--" until the display has measured its speed.
 std::string StatusText(const PrompterStatus& status, Nanos now);
 
+// The aids are drawn over pictures at least this wide.
+inline constexpr int kAidsMinimumWidth = 640;
+
 // `in` scaled by the smallest whole factor that makes it at least 640 pixels wide.
 void ScaleForAids(const Picture& in, Picture& out);
+
+// The rows of a picture of `width` x `height` that DrawReadingAids may draw over: the
+// marker's band [marker_first, marker_end) and the strip [strip_first, strip_end).
+struct AidsRows {
+  int marker_first = 0;
+  int marker_end = 0;
+  int strip_first = 0;
+  int strip_end = 0;
+};
+AidsRows RowsOfAids(int width, int height, int marker_row);
 
 // Draws the marker and the strip over a picture of the display (scaled or not); the
 // marker's row is in rows of the 200-row display. Nothing when the display is not on

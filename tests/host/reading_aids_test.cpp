@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <vector>
 
 #include "host/aids_presenter.h"
@@ -140,6 +142,30 @@ TEST_F(AidsPresenterTest, OnlyWhileTheDisplayIsOnScreenAndTheAidsAreOn) {
   EXPECT_EQ(window.shown.pixels, picture.pixels);
 }
 
+TEST_F(AidsPresenterTest, AFrameAtTheWindowsWidthKeepsItsPixelsUnderTheAids) {
+  // The window composes frames at its own width while the text moves.
+  const Picture picture = Stripes(1280, 960);
+  machine.prompter.Show(false, 10, 30);
+  aids.MoveMarker(200);  // the marker's band reaches into the strip
+  for (int i = 0; i < 3; ++i) {
+    presenter.Upload(picture, 0, 960);
+    presenter.Present();
+    ASSERT_EQ(window.shown.width, 1280);
+    EXPECT_EQ(window.shown.pixels[959 * 1280 + 600], 0x202020u) << "the strip";
+    EXPECT_EQ(window.shown.pixels[300 * 1280 + 600], picture.pixels[300 * 1280 + 600]);
+  }
+  // A few changed rows and the time ticking on: drawn again over the kept picture.
+  presenter.Upload(picture, 10, 12);
+  machine.clock.Advance(2 * kSecond);
+  presenter.Present();
+  EXPECT_EQ(window.shown.pixels[959 * 1280 + 600], 0x202020u);
+  // Without the aids the picture is as it came, to the last pixel: what they covered
+  // was put back each time.
+  aids.Toggle();
+  presenter.Present();
+  EXPECT_EQ(window.shown.pixels, picture.pixels);
+}
+
 TEST_F(AidsPresenterTest, OnAMirroredDisplayTheStripIsMirrored) {
   const Picture picture = Stripes(320, 200);
   std::vector<std::uint32_t> strips[2];
@@ -152,6 +178,25 @@ TEST_F(AidsPresenterTest, OnAMirroredDisplayTheStripIsMirrored) {
   for (int y = 0; y < 10; ++y) {
     for (int x = 0; x < 640; ++x) {
       ASSERT_EQ(strips[1][y * 640 + x], strips[0][y * 640 + 639 - x]) << x << "," << y;
+    }
+  }
+}
+
+TEST(ReadingAids, ThePictureIsScaledByTheSmallestWholeFactorToAtLeast640Across) {
+  for (const auto& [width, height, factor] : {std::tuple{320, 200, 2}, std::tuple{640, 400, 1},
+                                              std::tuple{1280, 960, 1}, std::tuple{250, 3, 3}}) {
+    Picture in{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height))};
+    for (std::size_t i = 0; i < in.pixels.size(); ++i) in.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    Picture out;
+    ScaleForAids(in, out);
+    ASSERT_EQ(out.width, width * factor);
+    ASSERT_EQ(out.height, height * factor);
+    for (int y = 0; y < out.height; ++y) {
+      for (int x = 0; x < out.width; ++x) {
+        ASSERT_EQ(out.pixels[static_cast<std::size_t>(y * out.width + x)],
+                  in.pixels[static_cast<std::size_t>((y / factor) * width + x / factor)])
+            << width << ": " << x << "," << y;
+      }
     }
   }
 }
