@@ -35,12 +35,14 @@ wait_for_window() {
   xdotool windowfocus --sync "$window" 2> /dev/null || true
 }
 
-# Waits until the window shows the dump NAME (the program draws at its own pace).
+# Waits until the window shows the dump NAME (the program draws at its own pace). A
+# screenshot that does not come within seconds is tried again: ImageMagick's import now
+# and then waits for a window event that never comes on a loaded display.
 expect_screen() {
   local name=$1 seconds=${2:-15} deadline
   deadline=$(($(date +%s) + seconds))
   while :; do
-    if import -window "$window" -depth 8 "$work/shot.ppm" 2> "$work/import.log" &&
+    if timeout 5 import -window "$window" -depth 8 "$work/shot.ppm" 2> "$work/import.log" &&
        "$shot_compare" "$work/shot.ppm" "$work/dumps/$name" 2> "$work/compare.log"; then
       echo "window shows $name"
       return 0
