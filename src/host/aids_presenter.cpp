@@ -60,7 +60,17 @@ void AidsPresenter::DrawOverKept() {
   std::copy(under_.begin(), under_.begin() + marker_rows, begin(rows.marker_first));
 }
 void AidsPresenter::Upload(const Picture& picture, int first_row, int end_row) {
-  const bool rows_only = KeepRows(picture, first_row, end_row, base_);
+  if (!aids_.enabled() && shown_.empty()) {
+    // Nothing is drawn over the picture, nor is any to be taken away.
+    have_base_ = false;
+    next_.Upload(picture, first_row, end_row);
+    return;
+  }
+  // A picture comes whole, whatever rows changed: one kept from before the aids were on
+  // is made whole again from it.
+  const bool rows_only = have_base_ && KeepRows(picture, first_row, end_row, base_);
+  if (!have_base_) base_ = picture;
+  have_base_ = true;
   if (rows_only && shown_.empty() && !Active()) {
     next_.Upload(picture, first_row, end_row);
     return;
@@ -71,7 +81,7 @@ void AidsPresenter::Upload(const Picture& picture, int first_row, int end_row) {
 bool AidsPresenter::NeedsPresent() const { return next_.NeedsPresent() || Shown() != shown_; }
 
 void AidsPresenter::Present() {
-  if (Shown() != shown_ && base_.width > 0) HandOnWhole();
+  if (Shown() != shown_ && have_base_) HandOnWhole();
   next_.Present();
 }
 

@@ -1,7 +1,7 @@
-// The reading aids as a step in front of a presenter: it keeps the host's latest
-// picture, and while the aids are on and the prompter display is on screen it hands on
+// The reading aids as a step in front of a presenter: while the aids are on it keeps
+// the host's latest picture, and while the prompter display is on screen it hands on
 // that picture scaled, with the aids drawn over it (host/reading_aids.h). Otherwise it
-// hands the picture on as it came. A change of the aids alone (the time ticking on in a
+// hands the picture on as it came (and, with the aids off, keeps none). A change of the aids alone (the time ticking on in a
 // pause, the marker moved, F9) asks for a present, which then hands on the new picture.
 #pragma once
 
@@ -33,6 +33,11 @@ class AidsPresenter : public Presenter {
   int OutputColumns() const override {
     return aids_.enabled() ? next_.OutputLines() * 4 / 3 : next_.OutputColumns();
   }
+  // While the aids are off the picture only passes through and none is kept: once they
+  // are on, the next picture must come whole.
+  bool WantsWholePicture() const override {
+    return aids_.enabled() ? !have_base_ : next_.WantsWholePicture();
+  }
 
  private:
   bool Active() const { return aids_.enabled() && status_.showing(); }
@@ -47,7 +52,8 @@ class AidsPresenter : public Presenter {
   const PrompterStatus& status_;
   std::function<Nanos()> now_;
   const ReadingAids& aids_;
-  Picture base_;      // the host's latest picture, whole
+  Picture base_;      // the host's latest picture, whole (while have_base_)
+  bool have_base_ = false;
   Picture composed_;  // scaled, with the aids
   std::vector<std::uint32_t> under_;  // what the aids covered in base_
   std::string shown_;  // what `next_` has of the aids

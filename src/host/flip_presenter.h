@@ -17,6 +17,7 @@ class FlipPresenter : public Presenter {
   Nanos FramePeriod() const override { return next_.FramePeriod(); }
   int OutputLines() const override { return next_.OutputLines(); }
   int OutputColumns() const override { return next_.OutputColumns(); }
+  bool WantsWholePicture() const override { return next_.WantsWholePicture(); }
 
  private:
   Presenter& next_;

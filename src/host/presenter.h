@@ -29,6 +29,9 @@ class Presenter {
   // How many columns a composed frame should have; 0 when the picture's own width will
   // do (the presenter widens it).
   virtual int OutputColumns() const { return 0; }
+  // True when the next upload should be the whole picture, because the presenter keeps
+  // none it could bring up to date by rows.
+  virtual bool WantsWholePicture() const { return false; }
 };
 
 }  // namespace marquee

@@ -60,7 +60,7 @@ bool WindowPresentation::FrameWanted(Nanos t) {
     return composer_->PositionAt(screen_, t) != composed_position_;
   }
   if (!Usable(screen_.on)) return false;
-  return !plain_shown_ || screen_.serial != plain_serial_ ||
+  return !plain_shown_ || presenter_.WantsWholePicture() || screen_.serial != plain_serial_ ||
          (screen_.blinks && BlinkPhaseOn(t) != plain_phase_);
 }
 
@@ -91,7 +91,8 @@ void WindowPresentation::PresentComposed(Nanos t) {
 void WindowPresentation::PresentPlain(Nanos t) {
   const Picture& picture = screen_.At(t);
   if (!Usable(picture)) return;
-  if (!plain_shown_ || plain_.width != picture.width || plain_.height != picture.height) {
+  if (!plain_shown_ || presenter_.WantsWholePicture() || plain_.width != picture.width ||
+      plain_.height != picture.height) {
     plain_ = picture;
     presenter_.Upload(picture, 0, picture.height);
   } else {

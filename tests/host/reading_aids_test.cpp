@@ -166,6 +166,26 @@ TEST_F(AidsPresenterTest, AFrameAtTheWindowsWidthKeepsItsPixelsUnderTheAids) {
   EXPECT_EQ(window.shown.pixels, picture.pixels);
 }
 
+TEST_F(AidsPresenterTest, WithTheAidsOffNothingIsKeptAndTurningThemOnAsksForAWholePicture) {
+  aids.Toggle();  // off
+  machine.prompter.Show(false, 10, 30);
+  Picture picture = Stripes(320, 200);
+  presenter.Upload(picture, 0, 200);
+  picture.pixels[20 * 320] = 1;
+  presenter.Upload(picture, 20, 21);
+  EXPECT_EQ(window.uploads.back(), (std::pair<int, int>{20, 21})) << "passed on as it came";
+  EXPECT_FALSE(presenter.WantsWholePicture());
+
+  aids.Toggle();  // on: the aids have no picture of their own yet
+  EXPECT_TRUE(presenter.WantsWholePicture());
+  presenter.Upload(picture, 0, 200);
+  EXPECT_FALSE(presenter.WantsWholePicture());
+  presenter.Present();
+  ASSERT_EQ(window.shown.width, 640);
+  EXPECT_EQ(window.shown.pixels[40 * 640], 1u) << "the picture as it is now, scaled";
+  EXPECT_EQ(window.shown.pixels[399 * 640 + 300], 0x202020u) << "with the strip";
+}
+
 TEST_F(AidsPresenterTest, OnAMirroredDisplayTheStripIsMirrored) {
   const Picture picture = Stripes(320, 200);
   std::vector<std::uint32_t> strips[2];

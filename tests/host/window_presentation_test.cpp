@@ -66,10 +66,16 @@ TEST_F(WindowPresentationTest, PlainFramesGoOutWholeFirstThenOnlyTheRowsThatChan
   EXPECT_EQ(presenter.uploads.size(), 2u);
   EXPECT_EQ(presenter.presents, 2);
 
-  // An output that lost its picture gets the next one whole.
+  // An output that lost its picture gets the next one whole, and so does a presenter
+  // that asks for it (the reading aids, turned on).
   window.OutputLost();
   EXPECT_TRUE(window.FrameWanted(3 * kSecond));
   EXPECT_TRUE(window.PresentFrame(3 * kSecond));
+  EXPECT_EQ(presenter.uploads.back(), std::make_pair(0, 200));
+  presenter.wants_whole = true;
+  EXPECT_TRUE(window.FrameWanted(4 * kSecond));
+  window.PresentFrame(4 * kSecond);
+  EXPECT_EQ(presenter.uploads.size(), 4u);
   EXPECT_EQ(presenter.uploads.back(), std::make_pair(0, 200));
 }
 

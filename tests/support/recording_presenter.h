@@ -43,12 +43,14 @@ class RecordingPresenter : public Presenter {
   bool NeedsPresent() const override { return needs_present; }
   Nanos FramePeriod() const override { return period_; }
   int OutputLines() const override { return lines; }
+  bool WantsWholePicture() const override { return wants_whole; }
 
   Picture shown;
   std::vector<std::pair<int, int>> uploads;
   int presents = 0;
   bool needs_present = false;
   int lines = 0;
+  bool wants_whole = false;
 
  private:
   Nanos period_;
