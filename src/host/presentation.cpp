@@ -164,6 +164,9 @@ void FrameComposer::Compose(const ScreenSnapshot& snapshot, Nanos t, Picture& fr
       std::fill(out, out + width, 0u);
     } else if (source == last_source) {
       std::memcpy(out, last_out, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+    } else if (width == picture.width) {
+      // At the picture's own width (the window widens it) a row is copied as it is.
+      std::memcpy(out, source, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
     } else {
       for (int x = 0; x < width; ++x) out[x] = source[columns_[static_cast<std::size_t>(x)]];
     }
