@@ -13,9 +13,18 @@ void ScreenExchange::Wake(std::unique_lock<std::mutex>& lock) {
 
 void ScreenExchange::Publish(const ScreenSnapshot& snapshot) {
   std::unique_lock lock(mutex_);
-  // The slot holds the window's last picture after a take: assigning reuses its room.
-  slot_ = snapshot;
-  fresh_ = true;
+  if (published_ && snapshot.serial == published_serial_) {
+    // The same pictures, panning and status (one serial is one snapshot taken).
+    under_way_ = snapshot.step_under_way;
+    under_way_fresh_ = true;
+  } else {
+    // The slot holds the window's last picture after a take: assigning reuses its room.
+    slot_ = snapshot;
+    fresh_ = true;
+    under_way_fresh_ = false;
+    published_ = true;
+    published_serial_ = snapshot.serial;
+  }
   Wake(lock);
 }
 
@@ -29,10 +38,18 @@ void ScreenExchange::Finish() {
 bool ScreenExchange::TakeNewest(ScreenSnapshot& into) {
   std::lock_guard lock(mutex_);
   woken_ = false;
-  if (!fresh_) return false;
-  std::swap(into, slot_);
-  fresh_ = false;
-  return true;
+  bool taken = false;
+  if (fresh_) {
+    std::swap(into, slot_);
+    fresh_ = false;
+    taken = true;
+  }
+  if (under_way_fresh_ && into.serial == published_serial_) {
+    into.step_under_way = under_way_;
+    taken = true;
+  }
+  under_way_fresh_ = false;
+  return taken;
 }
 
 bool ScreenExchange::finished() const {

@@ -25,8 +25,9 @@ class ScreenExchange {
   void Publish(const ScreenSnapshot& snapshot);
   void Finish();
 
-  // The window's side: swaps the newest publication into `into` and returns true, or
-  // returns false when nothing was published since the last take.
+  // The window's side: brings `into` (the window's newest, kept from take to take) up to
+  // the newest publication and returns true, or returns false when nothing was
+  // published since the last take.
   bool TakeNewest(ScreenSnapshot& into);
   bool finished() const;
 
@@ -36,6 +37,12 @@ class ScreenExchange {
   mutable std::mutex mutex_;
   ScreenSnapshot slot_;
   bool fresh_ = false;
+  // A snapshot the same as the last but for the step under way (its moves begun, most
+  // publications while the text scrolls) is told by the flag alone, not copied whole.
+  std::uint64_t published_serial_ = 0;
+  bool published_ = false;
+  bool under_way_ = false;
+  bool under_way_fresh_ = false;
   bool finished_ = false;
   bool woken_ = false;  // a wake is on its way and nothing has been taken since
   std::function<void()> wake_;

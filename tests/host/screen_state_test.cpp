@@ -49,13 +49,9 @@ TEST_F(ScreenStateTest, StoresCursorPaletteAndModeCountAndAWaitDoesNot) {
 
 class Publications : public ScreenStateTest {
  protected:
-  // The publications so far, taking the newest.
+  // The publications so far, taking the newest into the snapshot kept, as the window does.
   int Taken() {
-    ScreenSnapshot snapshot;
-    if (exchange.TakeNewest(snapshot)) {
-      ++count;
-      last = snapshot;
-    }
+    if (exchange.TakeNewest(last)) ++count;
     return count;
   }
 

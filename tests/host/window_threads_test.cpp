@@ -50,6 +50,33 @@ TEST(InputQueue, WhatTheWindowQueuesReachesTheMachineInOrderAndEndsARest) {
   EXPECT_FALSE(queue.ApplyTo(machine));
 }
 
+TEST(ScreenExchange, ASnapshotThatDiffersOnlyInItsStepUnderWayIsToldByTheFlag) {
+  ScreenExchange exchange;
+  ScreenSnapshot snapshot;
+  snapshot.on = Picture{2, 1, {7, 8}};
+  snapshot.serial = 5;
+  exchange.Publish(snapshot);
+  snapshot.step_under_way = true;
+  exchange.Publish(snapshot);  // before the window took the first
+  ScreenSnapshot window;
+  ASSERT_TRUE(exchange.TakeNewest(window));
+  EXPECT_EQ(window.on.pixels, snapshot.on.pixels);
+  EXPECT_TRUE(window.step_under_way);
+  EXPECT_FALSE(exchange.TakeNewest(window));
+  snapshot.step_under_way = false;
+  exchange.Publish(snapshot);  // after it took it
+  ASSERT_TRUE(exchange.TakeNewest(window));
+  EXPECT_FALSE(window.step_under_way);
+  EXPECT_EQ(window.on.pixels, snapshot.on.pixels);
+  // A new snapshot comes whole.
+  snapshot.serial = 6;
+  snapshot.on.pixels = {1, 2};
+  exchange.Publish(snapshot);
+  ASSERT_TRUE(exchange.TakeNewest(window));
+  EXPECT_EQ(window.serial, 6u);
+  EXPECT_EQ(window.on.pixels, snapshot.on.pixels);
+}
+
 TEST(ScreenExchange, TheWindowTakesTheNewestAndSeesTheEnd) {
   std::atomic<int> wakes{0};
   ScreenExchange exchange([&] { ++wakes; });
