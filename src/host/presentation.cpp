@@ -72,7 +72,7 @@ void FrameComposer::Remember(const ScreenSnapshot& snapshot, Nanos) {
     const PanningState& now = snapshot.panning;
     // The pictures trade places and are assigned into, so that their room is reused: a
     // fresh allocation of a picture each step costs more than the copy.
-    if (was.run == now.run && was.steps < now.steps) {
+    if (StepsOn(current_, snapshot)) {
       std::swap(previous_, current_);
     } else if (was.run != now.run || was.steps > now.steps) {
       previous_.panning = PanningState{};  // another run: nothing before it belongs here
@@ -83,19 +83,24 @@ void FrameComposer::Remember(const ScreenSnapshot& snapshot, Nanos) {
   have_current_ = true;
 }
 
-const std::uint32_t* FrameComposer::AreaRow(const ScreenSnapshot& snapshot, const Picture& picture,
-                                        std::int64_t content) const {
+bool StepsOn(const ScreenSnapshot& earlier, const ScreenSnapshot& later) {
+  return earlier.panning.run == later.panning.run && earlier.panning.steps < later.panning.steps;
+}
+
+const std::uint32_t* FrameComposer::AreaRow(const ScreenSnapshot& snapshot,
+                                            const ScreenSnapshot& previous, const Picture& picture,
+                                            std::int64_t content) const {
   const PanningState& p = snapshot.panning;
   const std::int64_t row = content - p.position;
   const auto row_of = [](const Picture& pic, std::int64_t y) {
     return &pic.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width)];
   };
   if (row >= p.first_row && row < p.end_row) return row_of(picture, row);
-  const PanningState& before = previous_.panning;
+  const PanningState& before = previous.panning;
   if (before.Scrolls() && before.run == p.run && before.steps < p.steps &&
-      previous_.on.width == picture.width && previous_.on.height == picture.height) {
+      previous.on.width == picture.width && previous.on.height == picture.height) {
     const std::int64_t old_row = content - before.position;
-    if (old_row >= before.first_row && old_row < before.end_row) return row_of(previous_.on, old_row);
+    if (old_row >= before.first_row && old_row < before.end_row) return row_of(previous.on, old_row);
   }
   // Not known any more: the margin beside the area, which is background.
   const std::int64_t margin = row < p.first_row ? p.first_row - 1 : p.end_row;
@@ -119,6 +124,11 @@ double FrameComposer::PositionAt(const ScreenSnapshot& snapshot, Nanos t) const 
 
 void FrameComposer::Compose(const ScreenSnapshot& snapshot, Nanos t, Picture& frame) {
   Remember(snapshot, t);
+  Compose(snapshot, previous_, t, frame);
+}
+
+void FrameComposer::Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot& before, Nanos t,
+                            Picture& frame) {
   const int width = std::max(options_.width, 1);
   const int height = std::max(options_.height, 1);
   frame.width = width;
@@ -156,7 +166,7 @@ void FrameComposer::Compose(const ScreenSnapshot& snapshot, Nanos t, Picture& fr
     const std::uint32_t* source = nullptr;
     if (smooth && m >= p.first_row && m < p.end_row) {
       const auto content = static_cast<std::int64_t>(std::floor((y + offset + 0.5) * rows_per_line));
-      source = AreaRow(snapshot, picture, content);
+      source = AreaRow(snapshot, before, picture, content);
     } else {
       source = &picture.pixels[static_cast<std::size_t>(m) * static_cast<std::size_t>(picture.width)];
     }

@@ -50,6 +50,10 @@ struct ScreenSnapshot {
 // status, into `out`.
 void TakeSnapshot(const Machine& machine, ScreenSnapshot& out);
 
+// `later` is a later step of `earlier`'s run: then `earlier` holds the rows the steps
+// since pushed out of the area.
+bool StepsOn(const ScreenSnapshot& earlier, const ScreenSnapshot& later);
+
 // Rows of the area the content stands behind memory at time `t` (signed like
 // PanningState::last_rows: positive while the area still has part of an upward step to
 // go), 0 when nothing scrolls or the last step is complete.
@@ -95,8 +99,12 @@ class FrameComposer {
   explicit FrameComposer(PresentationOptions options);
 
   // The frame for time `t` from `snapshot` (the latest the program left), into `frame`
-  // at the options' size.
+  // at the options' size. The composer keeps a copy of the snapshot before it.
   void Compose(const ScreenSnapshot& snapshot, Nanos t, Picture& frame);
+  // The same with the snapshot before kept by the caller: the latest it had of which
+  // `snapshot` steps on (StepsOn), or any other when there is none. Nothing is copied.
+  void Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot& before, Nanos t,
+               Picture& frame);
 
   const PresentationOptions& options() const { return options_; }
   // The area's position a frame for `t` would show, in host rows (see shown_position).
@@ -107,8 +115,8 @@ class FrameComposer {
  private:
   // The picture (this snapshot's, or the one before it) and source row that content
   // row `content` of the area comes from; nullptr for background.
-  const std::uint32_t* AreaRow(const ScreenSnapshot& snapshot, const Picture& picture,
-                               std::int64_t content) const;
+  const std::uint32_t* AreaRow(const ScreenSnapshot& snapshot, const ScreenSnapshot& before,
+                               const Picture& picture, std::int64_t content) const;
   void Remember(const ScreenSnapshot& snapshot, Nanos t);
   // The area moves between steps in frames of this snapshot's picture.
   bool Smooth(const ScreenSnapshot& snapshot, const Picture& picture) const;

@@ -35,11 +35,14 @@ void ScreenExchange::Finish() {
   Wake(lock);
 }
 
-bool ScreenExchange::TakeNewest(ScreenSnapshot& into) {
+bool ScreenExchange::TakeNewest(ScreenSnapshot& into, ScreenSnapshot* before) {
   std::lock_guard lock(mutex_);
   woken_ = false;
   bool taken = false;
   if (fresh_) {
+    // Three snapshots trade places, and none is copied: the one before goes back to be
+    // written over.
+    if (before && StepsOn(into, slot_)) std::swap(*before, into);
     std::swap(into, slot_);
     fresh_ = false;
     taken = true;

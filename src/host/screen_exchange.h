@@ -27,8 +27,9 @@ class ScreenExchange {
 
   // The window's side: brings `into` (the window's newest, kept from take to take) up to
   // the newest publication and returns true, or returns false when nothing was
-  // published since the last take.
-  bool TakeNewest(ScreenSnapshot& into);
+  // published since the last take. With `before` given, a snapshot that the newest steps
+  // on (StepsOn) moves there instead of going back, for the rows the steps pushed out.
+  bool TakeNewest(ScreenSnapshot& into, ScreenSnapshot* before = nullptr);
   bool finished() const;
 
  private:

@@ -25,7 +25,7 @@ WindowLoop::WindowLoop(ScreenExchange& exchange, WindowPresentation& presentatio
 
 void WindowLoop::FramePeriodChanged() { pacer_.SetPeriod(presenter_.FramePeriod()); }
 
-void WindowLoop::Take() { exchange_.TakeNewest(presentation_.screen()); }
+void WindowLoop::Take() { exchange_.TakeNewest(presentation_.screen(), &presentation_.before()); }
 
 void WindowLoop::Present(Nanos now) {
   const Nanos frame_time = pacer_.FrameFor(now);

@@ -78,7 +78,7 @@ Nanos WindowPresentation::NextChange(Nanos t, Nanos horizon) {
 
 void WindowPresentation::PresentComposed(Nanos t) {
   FitComposer();
-  composer_->Compose(screen_, t, composed_);
+  composer_->Compose(screen_, before_, t, composed_);
   presenter_.Upload(composed_, 0, composed_.height);
   composed_shown_ = true;
   composed_serial_ = screen_.serial;

@@ -27,6 +27,8 @@ class WindowPresentation {
                      std::ostream* frame_log = nullptr);
 
   ScreenSnapshot& screen() { return screen_; }
+  // The latest snapshot the screen steps on, kept for the rows the steps pushed out.
+  ScreenSnapshot& before() { return before_; }
 
   // A frame for time `t` would differ from what the presenter shows, or the presenter
   // needs presenting anyway.
@@ -55,6 +57,7 @@ class WindowPresentation {
   bool exact_;
   std::ostream* frame_log_;
   ScreenSnapshot& screen_;
+  ScreenSnapshot before_;
 
   std::unique_ptr<FrameComposer> composer_;
   Picture composed_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/screen_exchange.h"
 #include "machine/machine.h"
 #include "support/recording_presenter.h"
 
@@ -131,6 +132,54 @@ TEST_F(WindowPresentationTest, TheScrollingAreaMovesBetweenStepsAndStandsStillWh
   Picture memory;
   exact.Compose(screen, done, memory);
   EXPECT_EQ(at_rest.pixels, memory.pixels);
+}
+
+// The window hands the composer the snapshot before (kept by the exchange, never copied);
+// its frames are the ones the composer makes keeping a copy itself.
+TEST_F(WindowPresentationTest, TheSnapshotBeforeKeptByTheWindowGivesTheComposersOwnFrames) {
+  machine.video.SetMode(mode::kEga16Color);
+  machine.video.panning().SetArea(8, 192);
+  FrameComposer own(PresentationOptions{320, 960, false, {}});
+  FrameComposer handed(PresentationOptions{320, 960, false, {}});
+  ScreenExchange exchange;
+  ScreenSnapshot newest;
+  ScreenSnapshot before;
+  ScreenSnapshot snapshot;
+  Picture a;
+  Picture b;
+  // Rows that differ, so that a row from the wrong snapshot shows.
+  for (int y = 8; y < 192; ++y) {
+    for (int x = 0; x < 320; x += 8) machine.video.SetPixel(x, y, (y + x / 8) % 16);
+  }
+  const Nanos step = 40 * kMillisecond;
+  for (int i = 0; i < 12; ++i) {
+    // A step up that moves memory as the display does: the rows go up by one and a new
+    // row comes in at the bottom, drawn after the step (a second snapshot, same step).
+    machine.video.panning().BeginStep(1);
+    for (int y = 8; y < 191; ++y) {
+      for (int x = 0; x < 320; x += 8) machine.video.SetPixel(x, y, machine.video.Pixel(x, y + 1));
+    }
+    machine.video.panning().EndStep(1, i * step, step);
+    // The window takes the first at every other step, and only the second otherwise.
+    TakeSnapshot(machine, snapshot);
+    exchange.Publish(snapshot);
+    if (i % 2 == 0) {
+      ASSERT_TRUE(exchange.TakeNewest(newest, &before));
+      own.Compose(newest, i * step, a);
+      handed.Compose(newest, before, i * step, b);
+      ASSERT_EQ(a.pixels, b.pixels) << "step " << i;
+    }
+    for (int x = 0; x < 320; x += 8) machine.video.SetPixel(x, 190, (i + x / 8) % 16);
+    TakeSnapshot(machine, snapshot);
+    exchange.Publish(snapshot);
+    ASSERT_TRUE(exchange.TakeNewest(newest, &before));
+    for (const Nanos t : {i * step + step / 4, i * step + step / 2, i * step + 3 * step / 4}) {
+      own.Compose(newest, t, a);
+      handed.Compose(newest, before, t, b);
+      ASSERT_EQ(a.pixels, b.pixels) << "step " << i << " at " << t;
+    }
+  }
+  EXPECT_EQ(before.panning.steps, 11u) << "the last snapshot of the step before";
 }
 
 TEST_F(WindowPresentationTest, ExactFramesShowMemoryAsItIsEvenWhileItScrolls) {

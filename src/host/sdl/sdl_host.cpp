@@ -128,7 +128,7 @@ void SdlHost::Impl::WaitEvents(Nanos timeout) {
 }
 
 void SdlHost::Impl::SaveScreenshot() {
-  exchange_.TakeNewest(screen_);
+  exchange_.TakeNewest(screen_, &presentation_.before());
   Picture picture = screen_.At(host_.Now());
   if (picture.width <= 0 || picture.height <= 0) return;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
