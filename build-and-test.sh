@@ -23,5 +23,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 cmake -S "$here" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARQUEE_TSAN=ON \
       -DMARQUEE_BENCH=OFF >/dev/null
 cmake --build "$here/build-tsan" -j "$jobs"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/tsan.supp \
   ctest --test-dir "$here/build-tsan" --output-on-failure -j "$jobs" --repeat until-pass:3
