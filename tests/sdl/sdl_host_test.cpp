@@ -54,20 +54,24 @@ class SdlHostTest : public ::testing::Test {
     }
     return done();
   }
+  // A key press as SDL reports one from the window system: the key-down and its text
+  // reach the queue together (the window drains the queue whole before it takes the
+  // pair apart, so pushing them one by one from here could split them).
   static void PushKey(SDL_Scancode scancode, std::uint16_t mods, const char* text) {
-    SDL_Event down{};
-    down.type = SDL_KEYDOWN;
-    down.key.state = SDL_PRESSED;
-    down.key.keysym.scancode = scancode;
-    down.key.keysym.mod = mods;
-    Push(down);
+    SDL_Event events[2]{};
+    events[0].type = SDL_KEYDOWN;
+    events[0].key.state = SDL_PRESSED;
+    events[0].key.keysym.scancode = scancode;
+    events[0].key.keysym.mod = mods;
+    int count = 1;
     if (text) {
-      SDL_Event t{};
-      t.type = SDL_TEXTINPUT;
-      SDL_strlcpy(t.text.text, text, sizeof t.text.text);
-      Push(t);
+      events[1].type = SDL_TEXTINPUT;
+      SDL_strlcpy(events[1].text.text, text, sizeof events[1].text.text);
+      count = 2;
     }
+    ASSERT_EQ(SDL_PeepEvents(events, count, SDL_ADDEVENT, 0, 0), count) << SDL_GetError();
   }
+
   Nanos SinceCreated() const {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now() - created)
         .count();
