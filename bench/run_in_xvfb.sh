@@ -12,7 +12,9 @@ command -v Xvfb > /dev/null || { echo "run_in_xvfb: Xvfb is not installed" >&2; 
 xvfb_pid=
 number_file=$(mktemp)
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null; rm -f "$number_file"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$number_file" > /dev/null 2>&1 &
+# -noreset: by default the server resets when its last client leaves (the probe below),
+# and a client that connects meanwhile is turned away.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$number_file" > /dev/null 2>&1 &
 xvfb_pid=$!
 n=
 for _ in $(seq 100); do

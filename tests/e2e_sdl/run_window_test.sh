@@ -42,7 +42,9 @@ mkdir -p "$work/headless" "$work/dumps" "$work/window"
 # A private X display. Xvfb chooses a free number itself (-displayfd), so window tests
 # running at the same time never share one.
 number_file="$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$number_file" > "$work/xvfb.log" 2>&1 &
+# -noreset: the server would reset when its last client leaves (the probe below), and
+# turn away a client that connects meanwhile.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$number_file" > "$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display=
 for _ in $(seq 100); do
