@@ -14,7 +14,6 @@
 // With `exact` set, frames show video memory as it is (scaled), as the window always did.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "host/real_time_host.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace marquee {
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "host/sdl/sdl_host.h"
+#include "support/window_program_test.h"
 
 namespace marquee {
 namespace {
@@ -34,28 +35,10 @@ TEST(ControllerMapping, ButtonsAndAxes) {
   EXPECT_EQ(AxisOfStick(20000), 20000);
 }
 
-class VirtualController : public ::testing::Test {
+// The test's body runs as the program while this thread serves the window, whose
+// events carry the controllers' changes.
+class VirtualController : public testing::WindowProgramTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    host = SdlHost::Create(machine, SdlOptions{false, 1}, &error);
-    ASSERT_NE(host, nullptr) << error;
-    machine.AttachHost(&host->program_host());
-  }
-  // Runs `body` as the program (on the program's thread) while this thread serves the
-  // window, whose events carry the controllers' changes.
-  void AsProgram(const std::function<void()>& body) {
-    host->Run([&] {
-      body();
-      return 0;
-    });
-  }
-  void TearDown() override {
-    machine.AttachHost(nullptr);
-    host.reset();
-  }
   // The window handles the controllers' events on its thread and queues them; polls of
   // the keyboard take them into the machine. A few dozen milliseconds of polls see them
   // through.
@@ -74,9 +57,6 @@ class VirtualController : public ::testing::Test {
     Poll();
     return handle;
   }
-
-  Machine machine{MachineConfig{}};
-  std::unique_ptr<SdlHost> host;
 };
 
 TEST_F(VirtualController, APlainJoystickDrivesThePortAndUnpluggingEmptiesIt) {

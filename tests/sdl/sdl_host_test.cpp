@@ -3,6 +3,7 @@
 // thread serves the window, as in the real program.
 #define SDL_MAIN_HANDLED
 #include "host/sdl/sdl_host.h"
+#include "support/window_program_test.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,29 +19,8 @@ namespace {
 
 using std::chrono::steady_clock;
 
-class SdlHostTest : public ::testing::Test {
+class SdlHostTest : public testing::WindowProgramTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    created = steady_clock::now();  // no later than the host's origin
-    host = SdlHost::Create(machine, SdlOptions{false, 1}, &error);
-    ASSERT_NE(host, nullptr) << error;
-    machine.AttachHost(&host->program_host());
-  }
-  // Runs `body` as the program, with the window served meanwhile.
-  void AsProgram(const std::function<void()>& body) {
-    host->Run([&] {
-      body();
-      return 0;
-    });
-  }
-  void TearDown() override {
-    machine.AttachHost(nullptr);
-    host.reset();
-  }
-
   // The window takes the event on its own thread and queues what it means for the
   // program; a poll of the program's takes it from there.
   static void Push(SDL_Event event) {
@@ -76,10 +56,6 @@ class SdlHostTest : public ::testing::Test {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now() - created)
         .count();
   }
-
-  Machine machine{MachineConfig{}};
-  std::unique_ptr<SdlHost> host;
-  steady_clock::time_point created;
 };
 
 TEST_F(SdlHostTest, KeysReachTheBufferAsBiosPairs) {
