@@ -5,6 +5,7 @@ set -eu
 packages=(
   build-essential cmake pkg-config gzip
   libsdl2-dev              # the window front-end
+  libx11-dev libxcb1-dev   # the window's watch on its X display
   libunistring-dev         # accents and character classes in the text conversion
   libasound2-dev           # to quiet the messages of the audio library SDL loads
   unifont console-setup-linux  # character shapes, made into tables at build time

@@ -37,18 +37,45 @@ std::filesystem::path ExecutableDir() {
   return ec ? std::filesystem::path{} : self.parent_path();
 }
 
-// A signal has ended the run: the text goes to a rescue file, named on standard error.
+// Why the run ended, for the message.
+std::string EndReason(const EndRequested& end) {
+  switch (end.cause()) {
+    case EndCause::DisplayLost: return "the window's display is gone (its connection broke)";
+    case EndCause::DisplayHung: return "the window's display stopped answering";
+    case EndCause::Signal: break;
+  }
+  return "ended by signal " + std::to_string(end.signal()) + " (" + strsignal(end.signal()) + ")";
+}
+
+// An end from outside has stopped the program: the text goes to a rescue file, named on
+// standard error. A text that its file holds already needs none, and a signal then ends
+// the run without a word (its sender knows why); a lost display is still told.
 void RescueText(const EndRequested& end, const Machine& machine, const Session& session) {
   const RescueOutcome outcome = WriteRescueFile(machine.dos, session);
-  std::cerr << "marquee: ended by signal " << end.signal() << " (" << strsignal(end.signal()) << ")";
   switch (outcome.kind) {
-    case RescueOutcome::Kind::NothingToSave: std::cerr << "; the text was empty\n"; break;
+    case RescueOutcome::Kind::NothingToSave:
+      if (end.cause() != EndCause::Signal) std::cerr << "marquee: " << EndReason(end) << "\n";
+      break;
     case RescueOutcome::Kind::Written:
-      std::cerr << "; the text is saved in " << outcome.path.string() << "\n";
+      std::cerr << "marquee: " << EndReason(end) << "; the text is saved in " << outcome.path.string()
+                << "\n";
       break;
     case RescueOutcome::Kind::Failed:
-      std::cerr << "; the text could not be saved: " << outcome.error << "\n";
+      std::cerr << "marquee: " << EndReason(end) << "; the text could not be saved: " << outcome.error
+                << "\n";
       break;
+  }
+  std::cerr.flush();
+}
+
+// Runs the program; an end from outside writes the rescue right where it stopped the
+// program, on the program's own thread, before anything of the front-end goes.
+int RunProgramRescued(const HostOptions& options, Machine& machine, Session& session) {
+  try {
+    return RunProgram(machine, session, options.command_tail, std::cout, std::cerr);
+  } catch (const EndRequested& end) {
+    RescueText(end, machine, session);
+    return 128 + end.signal();
   }
 }
 
@@ -76,12 +103,10 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
   const AttachedHost attached(machine, host);
   int status = 0;
   try {
-    status = RunProgram(machine, session, options.command_tail, std::cout, std::cerr);
+    status = RunProgramRescued(options, machine, session);
   } catch (const RunEnded& end) {
     if (end.status() != 0) std::cerr << "marquee: " << end.what() << "\n";
     status = end.status();
-  } catch (const EndRequested& end) {
-    RescueText(end, machine, session);
   }
   return status;
 }
@@ -100,16 +125,16 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
     return 2;
   }
   host->WatchEndSignals(&signals);
-  std::optional<AttachedHost> attached(std::in_place, machine, host->program_host());
-  int status = 0;
-  try {
-    // The program on a thread of its own; this thread serves the window meanwhile.
-    status = host->Run(
-        [&] { return RunProgram(machine, session, options.command_tail, std::cout, std::cerr); });
-  } catch (const EndRequested& end) {
-    attached.reset();
-    host.reset();  // the window goes before the text is written
-    RescueText(end, machine, session);
+  const AttachedHost attached(machine, host->program_host());
+  // The program on a thread of its own; this thread serves the window meanwhile. A
+  // window that cannot come back after an end from outside (its display gone) does not
+  // hold up the end: the program's thread ends the process once the rescue is written.
+  const int status = host->Run([&] { return RunProgramRescued(options, machine, session); });
+  if (signals.Pending() != 0) {
+    // Ended from outside: the window is not taken down, since a display that has gone
+    // or stopped answering would hold the process in it; the end's signal ends the
+    // process next, and the system takes the window with it.
+    [[maybe_unused]] SdlHost* left = host.release();
   }
   return status;
 #else
@@ -172,6 +197,7 @@ int main(int argc, char** argv) {
   session->FontFallbackDirs = {MARQUEE_DATA_DIR_PATH, executable_dir / MARQUEE_DATA_DIR_FROM_BIN,
                                executable_dir};
   session->OpenAtStart = options->open;
+  session->RescueStateDir = RescueStateDirectory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 
   const EndSignals signals;
   const int status = options->headless ? RunHeadless(*options, *machine, *session, signals)

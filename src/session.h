@@ -84,6 +84,10 @@ struct Session {
   // A host file to load before the editor first starts (--open), as F5 would load it;
   // a relative name is taken from the start directory.
   std::filesystem::path OpenAtStart;
+  // The user's state directory for marquee ($XDG_STATE_HOME/marquee, else
+  // ~/.local/state/marquee), made when a rescue file must go there because neither the
+  // save directory nor the start directory can take it; empty when there is no home.
+  std::filesystem::path RescueStateDir;
   // The process exit status once the program has ended.
   int exit_status = 0;
 };

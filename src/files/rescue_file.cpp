@@ -1,6 +1,7 @@
 #include "files/rescue_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +63,24 @@ bool WriteNewFile(const fs::path& dir, std::string_view file_name, const std::st
   return false;
 }
 
+// Makes `dir` and whatever of its parents is missing, each readable by the user alone, as
+// a state directory should be; what is there already is left as it is.
+void MakePrivateDirectories(const fs::path& dir, std::error_code& ec) {
+  ec.clear();
+  if (fs::is_directory(dir, ec)) return;
+  const fs::path parent = dir.parent_path();
+  if (!parent.empty() && parent != dir) {
+    MakePrivateDirectories(parent, ec);
+    if (ec) return;
+  }
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    ec = std::error_code(errno, std::generic_category());
+    return;
+  }
+  ec.clear();
+  if (!fs::is_directory(dir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+}
+
 }  // namespace
 
 std::string RescueFileName(std::string_view file_name, int n) {
@@ -80,27 +99,51 @@ std::string RescueFileName(std::string_view file_name, int n) {
   return name;
 }
 
+std::filesystem::path RescueStateDirectory(const char* xdg_state_home, const char* home) {
+  // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
+  if (xdg_state_home && *xdg_state_home && fs::path(xdg_state_home).is_absolute()) {
+    return fs::path(xdg_state_home) / "marquee";
+  }
+  if (home && *home && fs::path(home).is_absolute()) return fs::path(home) / ".local/state/marquee";
+  return {};
+}
+
 RescueOutcome WriteRescueFile(const Dos& dos, const Session& session) {
   RescueOutcome outcome;
-  if (!session.buffer.LastNonBlank()) return outcome;
+  if (!session.buffer.LastNonBlank() || !session.saved_text.ChangedIn(session.buffer)) {
+    return outcome;
+  }
   const std::string bytes = ScriptFileBytes(session.buffer);
   std::vector<fs::path> dirs;
   for (const std::string& dos_dir : {session.BrowsePath, session.startup.StartDir}) {
     const fs::path dir = HostDirectory(dos, dos_dir);
-    if (!dir.empty()) dirs.push_back(dir);
+    if (!dir.empty() && (dirs.empty() || dirs.front() != dir)) dirs.push_back(dir);
   }
-  if (dirs.empty()) {
-    outcome.kind = RescueOutcome::Kind::Failed;
-    outcome.error = "neither the save directory nor the start directory is there";
-    return outcome;
-  }
+  std::string errors;
+  auto note = [&errors](const std::string& error) {
+    errors += (errors.empty() ? "" : "; ") + error;
+  };
+  if (dirs.empty()) note("neither the save directory nor the start directory is there");
   for (const fs::path& dir : dirs) {
-    if (WriteNewFile(dir, session.editor.FileName, bytes, outcome.path, outcome.error)) {
+    std::string error;
+    if (WriteNewFile(dir, session.editor.FileName, bytes, outcome.path, error)) {
       outcome.kind = RescueOutcome::Kind::Written;
       return outcome;
     }
+    note(error);
+  }
+  if (!session.RescueStateDir.empty()) {
+    std::error_code ec;
+    MakePrivateDirectories(session.RescueStateDir, ec);
+    std::string error;
+    if (!ec && WriteNewFile(session.RescueStateDir, session.editor.FileName, bytes, outcome.path, error)) {
+      outcome.kind = RescueOutcome::Kind::Written;
+      return outcome;
+    }
+    note(ec ? session.RescueStateDir.string() + ": " + ec.message() : error);
   }
   outcome.kind = RescueOutcome::Kind::Failed;
+  outcome.error = errors;
   return outcome;
 }
 

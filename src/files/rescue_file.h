@@ -5,7 +5,14 @@
 // file a save would make, with ".save" added ("TALK.T22.save", or "UNTITLED.T22.save"
 // for a text that has no name yet), and never replaces anything: when that name is
 // taken a number goes before ".save" ("TALK.T22.2.save"). It goes into the directory
-// the file dialog would show; when that cannot be written, into the start directory.
+// the file dialog would show; when that cannot be written (or is gone), into the start
+// directory; when neither can take it, into the user's state directory
+// (Session::RescueStateDir), made when missing, so that a locked or removed folder does
+// not cost the text.
+//
+// Nothing is written for a text that is as the last load or save left it, or empty
+// since the start: it is in its file already, and rescues of unchanged texts would only
+// pile up.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +31,11 @@ struct RescueOutcome {
 };
 
 RescueOutcome WriteRescueFile(const Dos& dos, const Session& session);
+
+// The state directory the rescue falls back on, from the environment's values of
+// XDG_STATE_HOME and HOME (either may be null): empty when neither names an absolute
+// directory.
+std::filesystem::path RescueStateDirectory(const char* xdg_state_home, const char* home);
 
 // The host file name of the rescue file for `file_name` (the editor's FileName) and
 // attempt `n` (1, 2, ...).

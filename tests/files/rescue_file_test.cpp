@@ -72,6 +72,74 @@ TEST_F(RescueTest, AnUnwritableDirectoryIsReportedNotHidden) {
   EXPECT_NE(outcome.error.find("UNTITLED.T22.save"), std::string::npos) << outcome.error;
 }
 
+// Neither the save directory nor the start directory can take the rescue: it goes to
+// the state directory, made (private to the user) with whatever of its path is missing.
+TEST_F(RescueTest, GoesToTheStateDirectoryWhenNeitherOtherCanTakeIt) {
+  tree.Dir("start");
+  MapTree("start");
+  session.BrowsePath = "D:\GONE";
+  session.editor.FileName = "TALK.T22";
+  session.buffer[11] = "text";
+  session.RescueStateDir = tree / "home/.local/state/marquee";
+  std::filesystem::remove(tree / "start");  // removed while the program ran
+  const RescueOutcome outcome = WriteRescueFile(machine.dos, session);
+  ASSERT_EQ(outcome.kind, RescueOutcome::Kind::Written) << outcome.error;
+  EXPECT_EQ(outcome.path, tree / "home/.local/state/marquee/TALK.T22.save");
+  EXPECT_EQ(tree.Read("home/.local/state/marquee/TALK.T22.save"), ScriptLine("text"));
+  for (const char* made : {"home", "home/.local", "home/.local/state", "home/.local/state/marquee"}) {
+    EXPECT_EQ(std::filesystem::status(tree / made).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all)
+        << made;
+  }
+  // The state directory takes later rescues beside the first.
+  EXPECT_EQ(WriteRescueFile(machine.dos, session).path, tree / "home/.local/state/marquee/TALK.T22.2.save");
+}
+
+TEST_F(RescueTest, AStateDirectoryThatCannotBeMadeIsReportedWithTheRest) {
+  tree.Dir("start");
+  tree.File("a-file");
+  MapTree("start");
+  session.buffer[11] = "text";
+  session.RescueStateDir = tree / "a-file/marquee";
+  std::filesystem::remove(tree / "start");
+  const RescueOutcome outcome = WriteRescueFile(machine.dos, session);
+  EXPECT_EQ(outcome.kind, RescueOutcome::Kind::Failed);
+  EXPECT_NE(outcome.error.find("neither the save directory nor the start directory"), std::string::npos)
+      << outcome.error;
+  EXPECT_NE(outcome.error.find("a-file/marquee"), std::string::npos) << outcome.error;
+}
+
+// A text as its last load or save left it is in its file already: no rescue for it,
+// however long it is; the first change makes one.
+TEST_F(RescueTest, NothingIsWrittenForATextAsItsLastLoadOrSaveLeftIt) {
+  MapTree();
+  for (int i = kFirstTextLine; i <= kLastTextLine; ++i) session.buffer[i] = "a full buffer line";
+  session.saved_text.Remember(session.buffer);
+  EXPECT_EQ(WriteRescueFile(machine.dos, session).kind, RescueOutcome::Kind::NothingToSave);
+  session.buffer[500] = "typed, then taken back";
+  session.buffer[500] = "a full buffer line";
+  EXPECT_EQ(WriteRescueFile(machine.dos, session).kind, RescueOutcome::Kind::NothingToSave);
+  EXPECT_EQ(tree.CountEntries(), 0);
+  session.buffer[kLastTextLine] = "changed";
+  EXPECT_EQ(WriteRescueFile(machine.dos, session).kind, RescueOutcome::Kind::Written);
+}
+
+TEST(RescueStateDirectory, FollowsTheBaseDirectoryRules) {
+  struct Case {
+    const char* xdg_state_home;
+    const char* home;
+    const char* dir;
+  };
+  for (const Case& c : {Case{"/x/state", "/home/ana", "/x/state/marquee"},
+                        Case{"", "/home/ana", "/home/ana/.local/state/marquee"},
+                        Case{"relative/state", "/home/ana", "/home/ana/.local/state/marquee"},
+                        Case{nullptr, "/home/ana", "/home/ana/.local/state/marquee"},
+                        Case{nullptr, "relative", ""}, Case{nullptr, nullptr, ""}}) {
+    EXPECT_EQ(RescueStateDirectory(c.xdg_state_home, c.home), std::filesystem::path(c.dir))
+        << (c.xdg_state_home ? c.xdg_state_home : "(unset)") << " " << (c.home ? c.home : "(unset)");
+  }
+}
+
 // A run ended by a signal unwinds from the poll or wait where the front-end saw it;
 // whatever a save had begun is gone by the time the rescue file is written.
 TEST_F(RescueTest, EndingDuringAFailedSaveLeavesTheOldFileAndNoTemporaryFile) {

@@ -62,12 +62,42 @@ TEST(EndSignals, AHoldEndsAsSoonAsASignalComes) {
   machine.AttachHost(nullptr);
 }
 
-TEST(EndSignalsDeathTest, ASecondSignalEndsTheProcessAtOnce) {
+// Later ends wait for the first one's rescue, whatever they are and however many come;
+// the process then ends by the first one's signal.
+TEST(EndSignalsDeathTest, LaterEndsWaitAndTheFirstSignalEndsTheProcess) {
+  struct Case {
+    int first;
+    int later;
+  };
+  for (const Case c : {Case{SIGTERM, SIGHUP}, Case{SIGHUP, SIGHUP}, Case{SIGINT, SIGTERM},
+                       Case{SIGTERM, SIGTERM}}) {
+    EXPECT_EXIT(
+        {
+          const EndSignals signals;
+          std::raise(c.first);
+          for (int i = 0; i < 5; ++i) std::raise(c.later);
+          RequestEnd(SIGHUP, EndCause::DisplayLost);
+          if (signals.Pending() != c.first || signals.Cause() != EndCause::Signal) _exit(1);
+          signals.EndByPendingSignal();
+          _exit(0);
+        },
+        ::testing::KilledBySignal(c.first), "")
+        << c.first << " then " << c.later;
+  }
+}
+
+TEST(EndSignalsDeathTest, ALostDisplayEndsLikeAClosedTerminal) {
   EXPECT_EXIT(
       {
         const EndSignals signals;
-        std::raise(SIGHUP);
-        std::raise(SIGHUP);
+        RequestEnd(SIGHUP, EndCause::DisplayHung);
+        std::raise(SIGTERM);  // waits, as every later end does
+        try {
+          ThrowIfEndRequested(&signals);
+        } catch (const EndRequested& end) {
+          if (end.signal() != SIGHUP || end.cause() != EndCause::DisplayHung) _exit(1);
+        }
+        signals.EndByPendingSignal();
         _exit(0);
       },
       ::testing::KilledBySignal(SIGHUP), "");

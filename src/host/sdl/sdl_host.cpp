@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <iostream>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,9 +23,11 @@
 #include "host/window_loop.h"
 #include "host/window_presentation.h"
 #include "host/render.h"
+#include "host/sdl/display_watch.h"
 #include "host/sdl/game_controllers.h"
 #include "host/sdl/key_translation.h"
 #include "host/sdl/sdl_beeper.h"
+#include "host/sdl/sdl_waker.h"
 #include "host/sdl/sdl_window.h"
 
 namespace marquee {
@@ -46,11 +52,8 @@ class SdlHost::Impl : public InputSource {
        std::unique_ptr<std::ofstream> frame_log, Uint32 wake_event)
       : beeper_(std::move(beeper)),
         program_input_(input_, machine, [this] { ServiceSound(); }),
-        exchange_([wake_event] {
-          SDL_Event event{};
-          event.type = wake_event;
-          SDL_PushEvent(&event);
-        }),
+        waker_(wake_event),
+        exchange_([this] { waker_.Wake(); }),
         publisher_(exchange_, presentation.exact_frames),
         host_(machine, RealTimeHost::Parts{&program_input_, &publisher_, beeper_.get()}),
         frame_log_(std::move(frame_log)),
@@ -64,15 +67,39 @@ class SdlHost::Impl : public InputSource {
         controllers_(input_),
         screenshot_dir_(WorkingDirectory()),
         loop_(exchange_, presentation_, aids_presenter_, *this, host_.timeline()),
-        wake_event_(wake_event) {}
+        wake_event_(wake_event),
+        display_watch_(window_->sdl_window(), host_.timeline()) {}
 
-  // The window loop's input: SDL's events.
-  void PollEvents() override { HandleEvents(nullptr); }
+  // The window loop's input: SDL's events. Every pass of the loop looks at them, so
+  // this is where the window's thread shows the display watch that it is alive.
+  void PollEvents() override {
+    display_watch_.Beat();
+    HandleEvents(nullptr);
+  }
   void WaitEvents(Nanos timeout) override;
 
   RealTimeHost& host() { return host_; }
   ScreenExchange& exchange() { return exchange_; }
   WindowLoop& loop() { return loop_; }
+  DisplayWatch& display_watch() { return display_watch_; }
+  void WatchEndSignals(const EndSignals* signals) {
+    end_signals_ = signals;
+    host_.WatchEndSignals(signals);
+  }
+
+  // The window's side: its loop has returned.
+  void LoopEnded() {
+    {
+      std::lock_guard lock(loop_mutex_);
+      loop_ended_ = true;
+    }
+    loop_ended_signal_.notify_all();
+  }
+  // The program's side, once it has ended: when an end from outside ended it (the
+  // rescue is written by now), the window has a moment to close as usual; a window
+  // that does not come back (its display gone or hung) is not waited for: the end's
+  // signal ends the process from here.
+  void EndUnlessWindowReturns();
 
  private:
   // Handles `first` (when given) and then every event that is waiting.
@@ -92,6 +119,7 @@ class SdlHost::Impl : public InputSource {
   std::unique_ptr<SdlBeeper> beeper_;
   InputQueue input_;
   QueuedInput program_input_;
+  SdlWaker waker_;
   ScreenExchange exchange_;
   ScreenPublisher publisher_;
   RealTimeHost host_;
@@ -109,7 +137,30 @@ class SdlHost::Impl : public InputSource {
   std::filesystem::path screenshot_dir_;
   WindowLoop loop_;
   Uint32 wake_event_;
+  DisplayWatch display_watch_;
+  const EndSignals* end_signals_ = nullptr;
+  std::mutex loop_mutex_;
+  std::condition_variable loop_ended_signal_;
+  bool loop_ended_ = false;
 };
+
+void SdlHost::Impl::EndUnlessWindowReturns() {
+  if (!end_signals_ || end_signals_->Pending() == 0) return;
+  // The loop passes at least every 50 ms while its display answers: one that has been
+  // quiet much longer than that is held by its display, and one whose connection broke
+  // has nothing left to close.
+  constexpr Nanos kStuck = 500 * kMillisecond;
+  constexpr auto kLook = std::chrono::milliseconds(50);
+  constexpr int kLooks = 40;  // two seconds in all for a window that takes its time
+  std::unique_lock lock(loop_mutex_);
+  for (int look = 0; look < kLooks; ++look) {
+    if (end_signals_->Cause() == EndCause::DisplayLost || display_watch_.Quiet() > kStuck) break;
+    if (loop_ended_signal_.wait_for(lock, kLook, [this] { return loop_ended_; })) return;
+  }
+  std::cout.flush();
+  std::cerr.flush();
+  end_signals_->EndByPendingSignal();
+}
 
 void SdlHost::Impl::HandleEvents(const SDL_Event* first) {
   if (first) HandleEvent(*first);
@@ -119,6 +170,7 @@ void SdlHost::Impl::HandleEvents(const SDL_Event* first) {
 }
 
 void SdlHost::Impl::WaitEvents(Nanos timeout) {
+  display_watch_.Beat();
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout / kMillisecond))) {
     HandleEvents(&event);
@@ -300,13 +352,15 @@ int SdlHost::Run(const std::function<int()>& program) {
     // SDL keeps per-thread data (its error message) for a thread it did not make until
     // told: the sound and the wake-ups call it from here.
     SDL_TLSCleanup();
+    impl_->EndUnlessWindowReturns();
   });
   impl_->loop().Run();
+  impl_->LoopEnded();
   thread.join();
   if (failure) std::rethrow_exception(failure);
   return status;
 }
 
-void SdlHost::WatchEndSignals(const EndSignals* signals) { impl_->host().WatchEndSignals(signals); }
+void SdlHost::WatchEndSignals(const EndSignals* signals) { impl_->WatchEndSignals(signals); }
 
 }  // namespace marquee

@@ -47,6 +47,7 @@ class SdlWindow : public Presenter {
   void ToggleFullscreen();
   // What draws the pictures (host/sdl/window_output.h).
   const char* output_name() const { return output_->Name(); }
+  SDL_Window* sdl_window() const { return window_; }
 
  private:
   explicit SdlWindow(SDL_Window* window) : window_(window) {}
