@@ -16,6 +16,9 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils)
   # The manual page is checked with man.
   packages+=(man-db)
+  # A terminal closed under a shell is played by a small Python script (a pty); a run as
+  # an unprivileged user needs setpriv.
+  packages+=(python3 util-linux)
   # The package and its desktop entry are checked as Debian checks them.
   packages+=(lintian desktop-file-utils)
 fi
