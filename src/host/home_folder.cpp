@@ -13,6 +13,12 @@ bool EnterHomeFolder(const std::filesystem::path& home, HostOptions& options, st
   };
   if (home.empty() || home.is_relative()) return fail("--home-folder: HOME is not set to a directory");
   std::error_code ec;
+  // Only marquee's own folder is made: a home that is not there is a mistake of the
+  // session's, which a tree of directories made in its name would hide.
+  if (!std::filesystem::is_directory(home, ec)) {
+    return fail("--home-folder: HOME is not set to a directory (" + home.string() +
+                (ec ? ": " + ec.message() : std::string(" is not a directory")) + ")");
+  }
   auto absolute = [&ec](std::string& name) {
     if (!name.empty()) name = std::filesystem::absolute(name, ec).string();
   };
@@ -22,7 +28,7 @@ bool EnterHomeFolder(const std::filesystem::path& home, HostOptions& options, st
   for (auto& drive : options.drives) drive.host_dir = std::filesystem::absolute(drive.host_dir, ec);
 
   const auto folder = HomeFolder(home);
-  std::filesystem::create_directories(folder, ec);
+  std::filesystem::create_directory(folder, ec);
   if (ec) return fail("--home-folder: cannot make " + folder.string() + ": " + ec.message());
   std::filesystem::current_path(folder, ec);
   if (ec) return fail("--home-folder: cannot enter " + folder.string() + ": " + ec.message());

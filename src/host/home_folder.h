@@ -14,12 +14,13 @@ namespace marquee {
 // `home`/marquee.
 std::filesystem::path HomeFolder(const std::filesystem::path& home);
 
-// Makes HomeFolder(home) when it is missing and makes it the working directory. First
+// Makes HomeFolder(home) when it is missing (in `home`, which must be a directory: no
+// other directory is made) and makes it the working directory. First
 // turns the relative names among `options` (script, dump directory, drives, the file to
 // open) into absolute ones, so that they keep meaning what they meant where marquee was
 // started.
-// Returns false and sets *error when `home` is empty or relative or the folder cannot be
-// made or entered.
+// Returns false and sets *error when `home` is empty, relative or no existing directory,
+// or the folder cannot be made or entered.
 bool EnterHomeFolder(const std::filesystem::path& home, HostOptions& options, std::string* error);
 
 }  // namespace marquee

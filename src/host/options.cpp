@@ -115,7 +115,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         int n = 0;
         auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
         if (ec != std::errc{} || p != v->data() + v->size() || n < 1 || n > 64) {
-          return fail("--monitor needs a whole number from 1 (the first monitor)");
+          return fail("--monitor needs a whole number from 1 (the first monitor) to 64");
         }
         options.monitor = n;
       } else {
@@ -165,14 +165,14 @@ std::string HostUsage() {
          "  --fullscreen          start in fullscreen (F11 toggles it; F12 saves a screenshot)\n"
          "  --scale N             window size N x 640 x 480 (default: the largest that fits)\n"
          "  --open FILE           start the editor with FILE loaded, as F5 loads it\n"
-         "  --monitor N           open the window (and fullscreen) on monitor N, from 1\n"
+         "  --monitor N           open the window (and fullscreen) on monitor N, 1 to 64\n"
          "  --flip-vertical       show the picture upside down, for a monitor mounted so\n"
          "  --reading-aids        start with the reading aids on (F9 toggles them): a reading\n"
          "                        line (Shift+F9, Ctrl+F9 or the mouse wheel move it) and a\n"
          "                        status strip with speed, elapsed time and time left\n"
          "  --convert FILE        write FILE converted to script lines on standard output\n"
          "  --to-text FILE.T22    write the script FILE.T22 as UTF-8 text on standard output\n"
-         "  --home-folder         start in ~/marquee, made when missing (the desktop menu's way)\n"
+         "  --home-folder         start in ~/marquee, made in $HOME when missing (the menu's way)\n"
          "  --renderer KIND       how the window draws: auto (default: the graphics card,\n"
          "                        or the window's surface where OpenGL is a software\n"
          "                        rasteriser), gpu, software (SDL's), surface\n"

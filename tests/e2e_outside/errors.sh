@@ -26,6 +26,13 @@ expect 2 "--scale needs a whole number" "$marquee" --scale 0
 expect 2 "cannot read the script" "$marquee" --headless --script "$work/missing.script"
 expect 1 "missing.txt" "$marquee" --convert "$work/missing.txt"
 expect 2 "window" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$marquee"
+expect 2 "from 1 (the first monitor) to 64" "$marquee" --monitor 65
 expect 2 "HOME is not set" env -u HOME "$marquee" --home-folder
-expect 2 "cannot make" env HOME="$work/a-file" "$marquee" --home-folder
+# Only the folder marquee keeps is made, never a home that is not there.
+expect 2 "HOME is not set to a directory ($work/gone/home: No such file or directory)" \
+  env HOME="$work/gone/home" "$marquee" --home-folder
+[ -e "$work/gone" ] && fail "a missing home was made"
+expect 2 "HOME is not set to a directory" env HOME="$work/a-file" "$marquee" --home-folder
+mkdir -p "$work/home" && touch "$work/home/marquee"
+expect 2 "cannot make $work/home/marquee" env HOME="$work/home" "$marquee" --home-folder
 finish errors

@@ -11,6 +11,7 @@ using testing::TempDir;
 
 TEST(HomeFolder, IsMadeWhenMissingAndBecomesTheWorkingDirectory) {
   TempDir tree;
+  tree.Dir("home");
   std::filesystem::current_path(tree.Dir("started-here"));
   HostOptions options;
   options.script = "keys.script";
@@ -44,9 +45,14 @@ TEST(HomeFolder, AnExistingFolderIsUsedAsItIs) {
 TEST(HomeFolder, IsRefusedWithAReasonWhenItCannotBeUsed) {
   TempDir tree;
   tree.File("plain/marquee", "a file where the folder would go");
-  const std::pair<std::filesystem::path, const char*> cases[] = {
+  tree.File("a-file");
+  const std::pair<std::filesystem::path, std::string> cases[] = {
       {"", "HOME is not set"},
       {"relative/home", "HOME is not set"},
+      // A home that is not there is not made, nor any directory on the way to it.
+      {tree / "gone/home", "HOME is not set to a directory (" + (tree / "gone/home").string() +
+                               ": No such file or directory)"},
+      {tree / "a-file", "HOME is not set to a directory"},
       {tree / "plain", "cannot make"},
   };
   const auto cwd = std::filesystem::current_path();
@@ -57,6 +63,7 @@ TEST(HomeFolder, IsRefusedWithAReasonWhenItCannotBeUsed) {
     EXPECT_NE(error.find(reason), std::string::npos) << error;
     EXPECT_EQ(std::filesystem::current_path(), cwd);
   }
+  EXPECT_FALSE(std::filesystem::exists(tree / "gone"));
 }
 
 }  // namespace
