@@ -19,6 +19,7 @@
 #include "host/home_folder.h"
 #include "host/headless/headless_presentation.h"
 #include "host/options.h"
+#include "host/output_file.h"
 #include "machine/machine.h"
 #include "session.h"
 #include "startup/program.h"
@@ -79,6 +80,14 @@ int RunProgramRescued(const HostOptions& options, Machine& machine, Session& ses
   }
 }
 
+// The files the options asked for that could not be written, named once the run is over:
+// a run that would have ended with 0 ends with kOutputFailed (a failed check's status, or
+// the program's own, stands, and an ending signal ends the process after all).
+int WithOutputFailures(int status, const std::vector<std::string>& failures) {
+  for (const std::string& failure : failures) std::cerr << "marquee: " << failure << "\n";
+  return status == 0 && !failures.empty() ? kOutputFailed : status;
+}
+
 int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
                 const EndSignals& signals) {
   Script script;
@@ -108,7 +117,8 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
     if (end.status() != 0) std::cerr << "marquee: " << end.what() << "\n";
     status = end.status();
   }
-  return status;
+  return WithOutputFailures(status, presentation ? presentation->Finish()
+                                                 : std::vector<std::string>{});
 }
 
 int RunWindow(const HostOptions& options, Machine& machine, Session& session,
@@ -118,8 +128,17 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
   const SdlOptions window_options{options.fullscreen, options.scale, options.monitor,
                                   options.flip_vertical, options.reading_aids,
                                   options.renderer};
+  std::optional<LogFile> frame_log;
+  if (!options.frame_log.empty()) {
+    frame_log.emplace(options.frame_log, "the frame log");
+    if (!frame_log->ok()) {
+      std::cerr << "marquee: " << frame_log->failure() << "\n";
+      return 2;
+    }
+  }
   auto host = SdlHost::Create(machine, window_options, &error,
-                              SdlPresentation{options.exact_frames, options.frame_log});
+                              SdlPresentation{options.exact_frames,
+                                              frame_log ? &*frame_log : nullptr});
   if (!host) {
     std::cerr << "marquee: " << error << "; without a display, use --headless --script FILE\n";
     return 2;
@@ -136,7 +155,9 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
     // process next, and the system takes the window with it.
     [[maybe_unused]] SdlHost* left = host.release();
   }
-  return status;
+  std::vector<std::string> failures;
+  if (frame_log && !frame_log->Close()) failures.push_back(frame_log->failure());
+  return WithOutputFailures(status, failures);
 #else
   (void)signals;
   (void)options;

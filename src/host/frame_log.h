@@ -9,9 +9,8 @@
 // position the composition meant to show (frame rows), for comparison.
 #pragma once
 
-#include <ostream>
-
 #include "host/motion_track.h"
+#include "host/output_file.h"
 #include "host/render.h"
 #include "machine/types.h"
 
@@ -20,11 +19,12 @@ namespace marquee {
 class FrameLog {
  public:
   // Frames of `width` x `height`; the strip compared is the middle half of the width.
-  FrameLog(std::ostream& out, int width, int height);
+  // Once `out` has failed, frames are no longer measured either.
+  FrameLog(LogFile& out, int width, int height);
   void Add(const Picture& frame, Nanos time, double composed_position);
 
  private:
-  std::ostream& out_;
+  LogFile& out_;
   MotionTracker tracker_;
   bool first_ = true;
   Nanos last_time_ = 0;

@@ -1,8 +1,8 @@
 #include "host/screen_dump.h"
 
 #include <cstdio>
-#include <fstream>
 
+#include "host/output_file.h"
 #include "host/reading_aids.h"
 #include "host/render.h"
 #include "machine/cp437.h"
@@ -16,13 +16,10 @@ std::span<const std::uint8_t> VisiblePage(const Machine& machine) {
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    if (error) *error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  std::string reason;
+  if (WriteWholeFile(path, bytes, &reason)) return true;
+  if (error) *error = "cannot write " + path.string() + ": " + reason;
+  return false;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ bool Usable(const Picture& picture) {
 }  // namespace
 
 WindowPresentation::WindowPresentation(Presenter& presenter, ScreenSnapshot& screen, bool exact,
-                                       std::ostream* frame_log)
+                                       LogFile* frame_log)
     : presenter_(presenter), exact_(exact), frame_log_(frame_log), screen_(screen) {}
 
 bool WindowPresentation::Composing() const {

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <ostream>
 
 #include "host/frame_log.h"
 #include "host/presentation.h"
@@ -22,9 +21,9 @@ class WindowPresentation {
   // Frames are made from `screen`, the newest snapshot, which the window loop replaces
   // by the next (ScreenExchange::TakeNewest) and the steps in front of the presenter may
   // read. With `exact`, frames show video memory as it is. A line for every presented
-  // frame goes to `frame_log` when given.
+  // frame goes to `frame_log` when given (until a write to it fails).
   WindowPresentation(Presenter& presenter, ScreenSnapshot& screen, bool exact,
-                     std::ostream* frame_log = nullptr);
+                     LogFile* frame_log = nullptr);
 
   ScreenSnapshot& screen() { return screen_; }
   // The latest snapshot the screen steps on, kept for the rows the steps pushed out.
@@ -55,7 +54,7 @@ class WindowPresentation {
 
   Presenter& presenter_;
   bool exact_;
-  std::ostream* frame_log_;
+  LogFile* frame_log_;
   ScreenSnapshot& screen_;
   ScreenSnapshot before_;
 

@@ -10,11 +10,11 @@ HeadlessPresentation::HeadlessPresentation(const HostOptions& options) {
   const int height = options.present_lines;
   const int width = height * 4 / 3;
   if (!options.present_log.empty()) {
-    log_file_.open(options.present_log, std::ios::trunc);
-    if (!log_file_) {
-      error_ = "cannot write the frame log " + options.present_log;
+    log_file_.emplace(options.present_log, "the frame log");
+    if (!log_file_->ok()) {
+      error_ = log_file_->failure();
     } else {
-      log_ = std::make_unique<FrameLog>(log_file_, width, height);
+      log_ = std::make_unique<FrameLog>(*log_file_, width, height);
     }
   }
   if (!options.present_frames.empty()) {
@@ -35,13 +35,23 @@ HeadlessPresentation::HeadlessPresentation(const HostOptions& options) {
 
 void HeadlessPresentation::Take(const VirtualDisplay::Frame& frame) {
   if (log_) log_->Add(frame.picture, frame.time, frame.composed_position);
-  if (!frames_dir_.empty()) {
+  if (!frames_dir_.empty() && frames_failure_.empty()) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06lld.ppm", static_cast<long long>(frame.index));
-    std::ofstream out(frames_dir_ / name, std::ios::binary | std::ios::trunc);
-    const std::string ppm = PictureToPpm(frame.picture);
-    out.write(ppm.data(), static_cast<std::streamsize>(ppm.size()));
+    const auto path = frames_dir_ / name;
+    std::string reason;
+    if (!WriteWholeFile(path, PictureToPpm(frame.picture), &reason)) {
+      frames_failure_ = "cannot write the frame picture " + path.string() + ": " + reason +
+                        "; the frames after it were not written either";
+    }
   }
+}
+
+std::vector<std::string> HeadlessPresentation::Finish() {
+  std::vector<std::string> failures;
+  if (log_file_ && !log_file_->Close()) failures.push_back(log_file_->failure());
+  if (!frames_failure_.empty()) failures.push_back(frames_failure_);
+  return failures;
 }
 
 }  // namespace marquee

@@ -1,15 +1,18 @@
 // --present HZ@LINES for a headless run: a virtual display of that refresh and height
 // (4:3) whose frames go to a log of the text's measured position (--present-log) and
-// as PPM pictures into a directory (--present-frames).
+// as PPM pictures into a directory (--present-frames). A file among them that cannot
+// be written is written no more, and the run goes on (host/output_file.h).
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/frame_log.h"
 #include "host/options.h"
+#include "host/output_file.h"
 #include "host/virtual_display.h"
 
 namespace marquee {
@@ -17,17 +20,23 @@ namespace marquee {
 class HeadlessPresentation {
  public:
   explicit HeadlessPresentation(const HostOptions& options);
+  // False when the log cannot be made or the directory is none: the run should not start.
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
   VirtualDisplay& display() { return *display_; }
+
+  // At the end of the run: closes the log, and gives a line for each file that could
+  // not be written whole (the log, the pictures).
+  std::vector<std::string> Finish();
 
  private:
   void Take(const VirtualDisplay::Frame& frame);
 
   std::string error_;
-  std::ofstream log_file_;
+  std::optional<LogFile> log_file_;
   std::unique_ptr<FrameLog> log_;
   std::filesystem::path frames_dir_;
+  std::string frames_failure_;  // the first picture that could not be written, and why
   std::unique_ptr<VirtualDisplay> display_;
 };
 

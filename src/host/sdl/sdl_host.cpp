@@ -48,21 +48,19 @@ std::filesystem::path WorkingDirectory() {
 class SdlHost::Impl : public InputSource {
  public:
   Impl(Machine& machine, const SdlOptions& options, std::unique_ptr<SdlWindow> window,
-       std::unique_ptr<SdlBeeper> beeper, const SdlPresentation& presentation,
-       std::unique_ptr<std::ofstream> frame_log, Uint32 wake_event)
+       std::unique_ptr<SdlBeeper> beeper, const SdlPresentation& presentation, Uint32 wake_event)
       : beeper_(std::move(beeper)),
         program_input_(input_, machine, [this] { ServiceSound(); }),
         waker_(wake_event),
         exchange_([this] { waker_.Wake(); }),
         publisher_(exchange_, presentation.exact_frames),
         host_(machine, RealTimeHost::Parts{&program_input_, &publisher_, beeper_.get()}),
-        frame_log_(std::move(frame_log)),
         window_(std::move(window)),
         flip_(options.flip_vertical ? std::make_unique<FlipPresenter>(*window_) : nullptr),
         aids_(options.reading_aids),
         aids_presenter_(flip_ ? static_cast<Presenter&>(*flip_) : *window_, screen_.prompter,
                         [this] { return host_.Now(); }, aids_),
-        presentation_(aids_presenter_, screen_, presentation.exact_frames, frame_log_.get()),
+        presentation_(aids_presenter_, screen_, presentation.exact_frames, presentation.frame_log),
         keys_([this](Key key) { input_.PressKey(key); }),
         controllers_(input_),
         screenshot_dir_(WorkingDirectory()),
@@ -125,7 +123,6 @@ class SdlHost::Impl : public InputSource {
   RealTimeHost host_;
   // The window's side. The picture's way to the window: the reading aids, then the
   // flip, if asked for.
-  std::unique_ptr<std::ofstream> frame_log_;
   ScreenSnapshot screen_;  // the newest the program published
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<FlipPresenter> flip_;
@@ -306,15 +303,6 @@ std::unique_ptr<SdlHost> SdlHost::Create(Machine& machine, const SdlOptions& opt
   // simply no controller.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  std::unique_ptr<std::ofstream> frame_log;
-  if (!presentation.frame_log.empty()) {
-    frame_log = std::make_unique<std::ofstream>(presentation.frame_log, std::ios::trunc);
-    if (!*frame_log) {
-      if (error) *error = "cannot write the frame log " + presentation.frame_log;
-      SDL_Quit();
-      return nullptr;
-    }
-  }
   auto window = SdlWindow::Open(options, error);
   if (!window) {
     SDL_Quit();
@@ -323,7 +311,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(Machine& machine, const SdlOptions& opt
   // The program's publications wake the window's wait for events.
   const Uint32 wake_event = SDL_RegisterEvents(1);
   auto impl = std::make_unique<Impl>(machine, options, std::move(window), SdlBeeper::Open(),
-                                     presentation, std::move(frame_log), wake_event);
+                                     presentation, wake_event);
   // The program has no use for the pointer's position; motion must not wake waits.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_StartTextInput();

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "host/end_signals.h"
+#include "host/output_file.h"
 #include "host/window_renderer.h"
 #include "machine/machine.h"
 
@@ -37,7 +38,7 @@ struct SdlOptions {
 // How the window presents the display's motion.
 struct SdlPresentation {
   bool exact_frames = false;  // frames show video memory as it is
-  std::string frame_log;      // a line for every presented frame goes here, when named
+  LogFile* frame_log = nullptr;  // a line for every presented frame goes here, when given
 };
 
 class SdlHost {
