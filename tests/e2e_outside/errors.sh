@@ -39,6 +39,10 @@ expect 2 "HOME is not set to a directory ($work/gone/home: No such file or direc
 expect 2 "HOME is not set to a directory" env HOME="$work/a-file" "$marquee" --home-folder
 mkdir -p "$work/home" && touch "$work/home/marquee"
 expect 2 "cannot make $work/home/marquee" env HOME="$work/home" "$marquee" --home-folder
+printf 'wait 1000000000000\nkey a\nwait 1000000000000\nkey b\nwait 1000000000000\nkey c\n' \
+  > "$work/decades.script"
+expect 2 "decades.script:6: the script's waits and paces add up to more than" \
+  "$marquee" --headless --script "$work/decades.script"
 expect 2 "cannot write the frame log $work/gone/frames.log: No such file or directory" \
   env -u DISPLAY -u WAYLAND_DISPLAY "$marquee" --frame-log "$work/gone/frames.log"
 

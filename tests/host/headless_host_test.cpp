@@ -173,3 +173,152 @@ TEST(HeadlessHostWaits, DumpsFallingDueInsideALongWaitShowTheScreenOfThatWait) {
 
 }  // namespace
 }  // namespace marquee
+
+namespace marquee {
+namespace {
+
+// A program idling as the program's screens do: going round a loop of polls and taking
+// in what it finds without storing or waiting (so that its polls stay idle), noting the
+// clock and the place in its round at which it saw each change.
+enum class Poll { Key, Buttons, LeftPresses };
+
+struct Seen {
+  char what;  // 'k' a key, 'b' the held buttons changed, 'p' a press
+  std::size_t poll;
+  Nanos at;
+  bool operator==(const Seen&) const = default;
+};
+
+struct IdleRun {
+  std::vector<Seen> seen;
+  std::int64_t polls = 0;
+  Nanos end = 0;
+  int status = -1;
+  std::vector<std::pair<std::int64_t, Nanos>> frames;  // with a virtual display
+};
+
+// Runs `script` on such a program after a first wait of `lines` scan lines (so that the
+// clock stands between whole milliseconds), stepping every idle poll or not.
+IdleRun RunIdle(const std::string& script, const std::vector<Poll>& round, bool step,
+                std::int64_t lines, bool with_display = false) {
+  Machine m{MachineConfig{}};
+  const testing::TempDir temp("idle");
+  HeadlessHost host(m, Parse(script), temp.root(), temp.root());
+  if (step) host.StepEveryIdlePoll();
+  IdleRun run;
+  VirtualDisplay display(10, PresentationOptions{64, 48, false, {}},
+                         [&run](const VirtualDisplay::Frame& f) {
+                           run.frames.emplace_back(f.index, f.time);
+                         });
+  if (with_display) host.SetDisplay(&display);
+  m.AttachHost(&host);
+  m.clock.WaitLines(lines);
+  std::uint16_t held = 0;
+  try {
+    for (;;) {
+      for (std::size_t i = 0; i < round.size(); ++i) {
+        ++run.polls;
+        switch (round[i]) {
+          case Poll::Key:
+            if (m.KeyWaiting()) {
+              m.keyboard.Pop();
+              run.seen.push_back({'k', i, m.clock.Now()});
+            }
+            break;
+          case Poll::Buttons:
+            if (const std::uint16_t now = m.MouseButtonStatus(); now != held) {
+              held = now;
+              run.seen.push_back({'b', i, m.clock.Now()});
+            }
+            break;
+          case Poll::LeftPresses:
+            if (m.MousePressCount(MouseButton::Left) != 0) run.seen.push_back({'p', i, m.clock.Now()});
+            break;
+        }
+      }
+    }
+  } catch (const RunEnded& end) {
+    run.status = end.status();
+  }
+  run.end = m.clock.Now();
+  return run;
+}
+
+using P = Poll;
+const std::vector<Poll> kRounds[] = {
+    {P::Key},
+    {P::Buttons, P::Key},
+    {P::Key, P::LeftPresses, P::Buttons},
+    {P::Buttons, P::Buttons, P::Key, P::LeftPresses, P::Key},
+};
+// What each round sees of the first test's script: the keys, and the buttons (a change
+// each down and up) and the presses where it polls them.
+constexpr std::size_t kChangesSeen[] = {2, 6, 8, 8};
+
+TEST(HeadlessHostIdleRests, ALongRestPassesAtOnceAndEverythingComesWhereSteppingBringsIt) {
+  // Rests a little longer than the polls passed at once, so that some pass and the last
+  // ones are stepped; a release of a button, which an idle loop does not count as
+  // input, and commands falling due at any place in the round.
+  const std::string script =
+      "mouse left down\nwait 720750\nmouse left up\nwait 721001\nkey a\nwait 760003\n"
+      "mouse left down\nwait 1441441\nmouse left up\npace 7\nkey b\n";
+  for (std::size_t r = 0; r < std::size(kRounds); ++r) {
+    const auto& round = kRounds[r];
+    SCOPED_TRACE(round.size());
+    for (const std::int64_t lines : {0, 7}) {
+      const IdleRun stepped = RunIdle(script, round, true, lines);
+      const IdleRun skipped = RunIdle(script, round, false, lines);
+      ASSERT_EQ(stepped.status, 0);
+      ASSERT_EQ(stepped.seen.size(), kChangesSeen[r]);
+      EXPECT_EQ(skipped.status, 0);
+      EXPECT_EQ(skipped.seen, stepped.seen);
+      EXPECT_EQ(skipped.end, stepped.end);
+      // Over 3.6 million polls stepped; passing whole rounds leaves fewer than a round of
+      // skipped polls for each command.
+      EXPECT_GT(stepped.polls, 3'600'000);
+      EXPECT_LT(skipped.polls, 6 * HeadlessHost::kIdleSkipPolls);
+    }
+  }
+}
+
+TEST(HeadlessHostIdleRests, AVirtualDisplayStillPresentsEveryRefreshOfTheRest) {
+  const std::string script = "wait 800000\nkey a\nwait 10\nmouse left down\n";
+  const IdleRun stepped = RunIdle(script, kRounds[1], true, 3, true);
+  const IdleRun skipped = RunIdle(script, kRounds[1], false, 3, true);
+  EXPECT_EQ(skipped.seen, stepped.seen);
+  ASSERT_GT(stepped.frames.size(), 8000u);
+  EXPECT_EQ(skipped.frames, stepped.frames);
+}
+
+TEST(HeadlessHostIdleRests, AWaitOfThirtyYearsInAnIdleLoopEndsInAFewPolls) {
+  // Stepping it would take a million million polls. Stepping rests a whole number of
+  // skipped polls shorter brings everything that much earlier, at the same polls of
+  // the round (the number is a multiple of the round's length).
+  const std::int64_t wait = kMaxScriptMilliseconds - 1;
+  const std::int64_t shorter = wait % HeadlessHost::kIdleSkipPolls + HeadlessHost::kIdleSkipPolls;
+  auto script = [](std::int64_t ms) {
+    return "wait " + std::to_string(ms) + "\nkey a\nwait " + std::to_string(ms) +
+           "\nmouse left down\n";
+  };
+  for (const auto& round : kRounds) {
+    SCOPED_TRACE(round.size());
+    const IdleRun skipped = RunIdle(script(wait), round, false, 5);
+    const IdleRun stepped = RunIdle(script(shorter), round, true, 5);
+    ASSERT_EQ(skipped.status, 0);
+    EXPECT_LT(skipped.polls, 3 * HeadlessHost::kIdleSkipPolls);
+    ASSERT_FALSE(stepped.seen.empty());
+    ASSERT_EQ(skipped.seen.size(), stepped.seen.size());
+    const Nanos later = (wait - shorter) * kMillisecond;
+    for (std::size_t i = 0; i < stepped.seen.size(); ++i) {
+      // The key comes after one rest, the button (where it is polled) after two.
+      const Nanos rests = stepped.seen[i].what == 'k' ? 1 : 2;
+      EXPECT_EQ(skipped.seen[i].what, stepped.seen[i].what);
+      EXPECT_EQ(skipped.seen[i].poll, stepped.seen[i].poll);
+      EXPECT_EQ(skipped.seen[i].at, stepped.seen[i].at + rests * later);
+    }
+    EXPECT_EQ(skipped.end, stepped.end + 2 * later);
+  }
+}
+
+}  // namespace
+}  // namespace marquee

@@ -70,6 +70,17 @@ TEST(ScriptParser, TypesUtf8AsCp437) {
   EXPECT_EQ(script.commands[0].keys[3], (Key{130, 0}));
 }
 
+TEST(ScriptParser, TakesLongTimesUpToTheScriptsTotal) {
+  // Waits up to the whole at the end of the script, a hold, and trailing waits (which no
+  // command follows, so no time passes for them) are fine.
+  Script script;
+  std::string error;
+  EXPECT_TRUE(ParseScript("t", "wait 1000000000000\nkey a\nwait 999999999900\nhold 1\n"
+                               "pace 1000000000000\nkey b\nwait 1000000000000\n",
+                          script, &error))
+      << error;
+}
+
 TEST(ScriptParser, ReportsErrorsWithFileAndLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"key F2\nfrobnicate\n", "t.script:2: unknown command 'frobnicate'"},
@@ -89,6 +100,13 @@ TEST(ScriptParser, ReportsErrorsWithFileAndLine) {
       {"key a\nwait 9223372036854775807\n", "t.script:2: wait takes at most 1000000000000 milliseconds"},
       {"pace 1000000000001\n", "t.script:1: pace takes at most 1000000000000 milliseconds"},
       {"hold 99999999999999999999\n", "t.script:1: hold needs milliseconds"},
+      // An idle program lets waits pass at once, so the script's whole time must stay
+      // within what the clock counts: each command comes a pace and its waits later,
+      // each key of `type` a pace after the one before.
+      {"wait 1000000000000\nkey a\nwait 1000000000000\nkey b\nwait 1000000000000\nkey c\n",
+       "t.script:6: the script's waits and paces add up to more than 3000000000000 milliseconds here"},
+      {"pace 1000000000000\nkey a\nkey b\ntype cd\n",
+       "t.script:4: the script's waits and paces add up to more than 3000000000000 milliseconds here"},
   };
   for (const auto& [text, message] : cases) {
     Script script;

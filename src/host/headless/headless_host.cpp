@@ -9,6 +9,18 @@
 
 namespace marquee {
 
+namespace {
+
+constexpr bool IsMultipleOfEveryLength(std::int64_t polls, int longest) {
+  for (int length = 1; length <= longest; ++length) {
+    if (polls % length != 0) return false;
+  }
+  return true;
+}
+static_assert(IsMultipleOfEveryLength(HeadlessHost::kIdleSkipPolls, HeadlessHost::kLongestIdleRound));
+
+}  // namespace
+
 HeadlessHost::HeadlessHost(Machine& machine, Script script, std::filesystem::path dump_dir,
                            std::filesystem::path base_dir, const EndSignals* signals)
     : machine_(machine),
@@ -24,7 +36,11 @@ void HeadlessHost::Fail(const ScriptCommand& command, const std::string& what) c
 void HeadlessHost::OnPoll(bool yield) {
   ThrowIfEndRequested(signals_);
   if (display_) display_->Observe(machine_);
-  if (yield) Advance(kMillisecond);
+  if (yield) {
+    Advance(IdleRest());
+  } else {
+    settled_polls_ = 0;
+  }
   const Nanos now = machine_.clock.Now();
   if (now == last_poll_time_) {
     // A busy loop that polls without ever waiting: let a millisecond pass now and then
@@ -44,6 +60,30 @@ void HeadlessHost::OnPoll(bool yield) {
   CarryOut(script_.commands[next_]);
   last_command_ = machine_.clock.Now();
   extra_ = 0;
+}
+
+Nanos HeadlessHost::IdleRest() {
+  // A poll that yields comes after a run of idle polls: the program has stored nothing,
+  // waited for nothing and found no input, and it reads no clock while it polls. Once it
+  // has yielded so for kSettlingPolls polls since the script last gave it anything, it
+  // goes round one loop, a millisecond passing at each poll, until the next command
+  // falls due at one of the polls of a round. Passing a multiple of the round's length
+  // in polls at once brings it to the same place in its round with the clock where the
+  // steps would have put it; the polls left before the command are stepped. The length
+  // is not known, but kIdleSkipPolls is a multiple of every length up to
+  // kLongestIdleRound. A key still in the buffer (a loop that polls only the mouse)
+  // holds the script up: then only steps.
+  if (settled_polls_ < kSettlingPolls) ++settled_polls_;
+  if (!skip_idle_ || settled_polls_ < kSettlingPolls || !machine_.keyboard.empty() ||
+      !ReachNextAction()) {
+    return kMillisecond;
+  }
+  const Nanos ahead = NextDue() - machine_.clock.Now();
+  if (ahead <= kMillisecond) return kMillisecond;
+  // Stepping would carry the command out `polls` polls from now, this one the first.
+  const std::int64_t polls = (ahead + kMillisecond - 1) / kMillisecond;
+  const std::int64_t skipped = (polls - 1) / kIdleSkipPolls * kIdleSkipPolls;
+  return (1 + skipped) * kMillisecond;
 }
 
 void HeadlessHost::Advance(Nanos duration) {
@@ -97,6 +137,7 @@ bool HeadlessHost::ReachNextAction() {
 }
 
 void HeadlessHost::CarryOut(const ScriptCommand& command) {
+  settled_polls_ = 0;  // what it gives may be seen at any of the next polls
   switch (command.kind) {
     case ScriptCommand::Kind::Keys:
       machine_.PressKey(command.keys[key_index_]);

@@ -6,6 +6,12 @@
 // inside a single wait of a second or more, so that a screen shown during a long wait
 // without polls (the disk error report) can be dumped; shorter waits, such as those
 // between the block moves of a scroll step, never show a half-made picture.
+//
+// A program idling in polls that yield (the editor waiting for a key, a paused display)
+// lets most of its rest up to the next command pass at once, in whole rounds of its
+// loop: the command comes at the same poll, with the clock at the same time, as when a
+// millisecond passes at each poll, and a long wait there ends in moments. A virtual
+// display (--present) still presents every refresh the rest passes.
 #pragma once
 
 #include <filesystem>
@@ -44,6 +50,16 @@ class HeadlessHost : public HostPort {
   void SetDisplay(VirtualDisplay* display) { display_ = display; }
 
   static constexpr Nanos kLongWait = kSecond;
+  // An idle program's rest passes at once in whole rounds of its loop (IdleRest), once it
+  // has yielded at kSettlingPolls polls in a row since the script's last command: by
+  // then it is in its loop, whose round polls at most kLongestIdleRound times (the
+  // program's loops poll a few times a round). kIdleSkipPolls is the least multiple of
+  // every such length.
+  static constexpr int kLongestIdleRound = 16;
+  static constexpr int kSettlingPolls = 64;
+  static constexpr std::int64_t kIdleSkipPolls = 720720;
+  // Tests compare with the plain rule: a millisecond at every yielding poll.
+  void StepEveryIdlePoll() { skip_idle_ = false; }
   void PlayBeep() override {}
 
  private:
@@ -55,6 +71,9 @@ class HeadlessHost : public HostPort {
   void Hold(std::int64_t ms) const;
   [[noreturn]] void Fail(const ScriptCommand& command, const std::string& what) const;
 
+  // How much machine time a yielding poll lets pass: a millisecond, or the whole rest of
+  // an idle program up to the poll at which the next command falls due.
+  Nanos IdleRest();
   // Lets virtual time pass from now to now + `duration`, showing the frames it holds.
   void Advance(Nanos duration);
 
@@ -66,7 +85,7 @@ class HeadlessHost : public HostPort {
   std::filesystem::path base_dir_;
   std::size_t next_ = 0;
   std::size_t key_index_ = 0;  // within a `type` command
-  Nanos pace_ = 50 * kMillisecond;
+  Nanos pace_ = kDefaultPaceMilliseconds * kMillisecond;
   Nanos extra_ = 0;
   Nanos last_command_ = 0;
   // Machine time only moves in waits and polls, so a wait starts where the last one
@@ -74,6 +93,8 @@ class HeadlessHost : public HostPort {
   Nanos last_deadline_ = 0;
   // Guards against a loop that polls forever without letting time pass.
   Nanos last_poll_time_ = -1;
+  bool skip_idle_ = true;
+  int settled_polls_ = 0;  // polls in a row that yielded since the last command
   long polls_without_time_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "host/headless/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,21 @@ bool ParseScript(const std::string& file_name, const std::string& text, Script& 
   auto fail = [&](const std::string& what) {
     if (error) *error = file_name + ":" + std::to_string(line_no) + ": " + what;
     return false;
+  };
+  // The script's own machine time, as the headless host lets it pass: each command comes
+  // a pace (and the waits before it) after the one before, each key of `type` too.
+  std::int64_t pace = kDefaultPaceMilliseconds;
+  std::int64_t waits = 0;
+  std::int64_t total = 0;
+  auto add_gaps = [&](const ScriptCommand& cmd) {
+    const std::int64_t gaps = cmd.kind == ScriptCommand::Kind::Keys
+                                  ? static_cast<std::int64_t>(cmd.keys.size())
+                                  : 1;
+    const std::int64_t room = kMaxScriptTotalMilliseconds - total - waits;
+    if (room < 0 || (pace != 0 && gaps > room / pace)) return false;
+    total += waits + pace * gaps;
+    waits = 0;
+    return true;
   };
   while (std::getline(in, raw)) {
     ++line_no;
@@ -140,6 +156,14 @@ bool ParseScript(const std::string& file_name, const std::string& text, Script& 
       cmd.kind = ScriptCommand::Kind::Quit;
     } else {
       return fail("unknown command '" + std::string(word) + "'");
+    }
+    if (cmd.kind == ScriptCommand::Kind::Wait) {
+      waits = std::min(waits + cmd.number, kMaxScriptMilliseconds);  // as the host adds them
+    } else if (cmd.kind == ScriptCommand::Kind::Pace) {
+      pace = cmd.number;
+    } else if (!add_gaps(cmd)) {
+      return fail("the script's waits and paces add up to more than " +
+                  std::to_string(kMaxScriptTotalMilliseconds) + " milliseconds here");
     }
     script.commands.push_back(std::move(cmd));
   }

@@ -47,9 +47,15 @@ struct ScriptCommand {
   bool check_bytes = false;
 };
 
-// The longest wait, pace or hold, about 31 years: the machine's nanosecond clock holds
-// several of them added up.
+// The longest wait, pace or hold, about 31 years; and the longest machine time the
+// script's own waits and paces may add up to over the whole script, about 95 years. An
+// idle program lets a wait pass at once, so a script reaches its total in moments; the
+// machine's nanosecond clock counts about 292 years, which leaves the program's own time
+// (and every sum on the way) far from its end.
 constexpr std::int64_t kMaxScriptMilliseconds = 1'000'000'000'000;
+constexpr std::int64_t kMaxScriptTotalMilliseconds = 3'000'000'000'000;
+// The gap between commands until a `pace` says otherwise.
+constexpr std::int64_t kDefaultPaceMilliseconds = 50;
 
 struct Script {
   std::string file;  // for messages
