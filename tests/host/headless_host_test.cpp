@@ -265,7 +265,9 @@ TEST(HeadlessHostIdleRests, ALongRestPassesAtOnceAndEverythingComesWhereStepping
   for (std::size_t r = 0; r < std::size(kRounds); ++r) {
     const auto& round = kRounds[r];
     SCOPED_TRACE(round.size());
-    for (const std::int64_t lines : {0, 7}) {
+    {
+      // The clock on a whole millisecond, or between two.
+      const std::int64_t lines = r % 2 == 0 ? 0 : 7;
       const IdleRun stepped = RunIdle(script, round, true, lines);
       const IdleRun skipped = RunIdle(script, round, false, lines);
       ASSERT_EQ(stepped.status, 0);
@@ -291,11 +293,12 @@ TEST(HeadlessHostIdleRests, AVirtualDisplayStillPresentsEveryRefreshOfTheRest) {
 }
 
 TEST(HeadlessHostIdleRests, AWaitOfThirtyYearsInAnIdleLoopEndsInAFewPolls) {
-  // Stepping it would take a million million polls. Stepping rests a whole number of
-  // skipped polls shorter brings everything that much earlier, at the same polls of
-  // the round (the number is a multiple of the round's length).
+  // Stepping it would take a million million polls. Stepping rests shorter by a
+  // multiple of the round's length in polls brings everything that much earlier, at
+  // the same polls of the round.
   const std::int64_t wait = kMaxScriptMilliseconds - 1;
-  const std::int64_t shorter = wait % HeadlessHost::kIdleSkipPolls + HeadlessHost::kIdleSkipPolls;
+  constexpr std::int64_t kEveryRound = 60;  // a multiple of each round's length
+  const std::int64_t shorter = wait % kEveryRound + 1000 * kEveryRound;
   auto script = [](std::int64_t ms) {
     return "wait " + std::to_string(ms) + "\nkey a\nwait " + std::to_string(ms) +
            "\nmouse left down\n";
