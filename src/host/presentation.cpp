@@ -51,11 +51,20 @@ void SnapshotKeeper::Observe(const Machine& machine) {
 }
 
 double AreaLag(const PanningState& panning, Nanos t, bool step_under_way) {
-  if (!panning.Scrolls() || panning.steps == 0 || panning.step_time <= 0) return 0;
-  // Into the next step only while its moves are under way, and never past it.
+  if (!panning.Scrolls() || panning.steps == 0 || panning.step_time <= 0 || panning.last_rows == 0) {
+    return 0;
+  }
+  // Into the next step only while its moves are under way, and never past it. Where
+  // last_rows holds several steps, the next is the part next_rows is of them.
+  double beyond = 0;
+  if (step_under_way) {
+    beyond = panning.next_rows == 0 || panning.next_rows == panning.last_rows
+                 ? 1.0
+                 : std::clamp(static_cast<double>(panning.next_rows) / panning.last_rows, 0.0, 1.0);
+  }
   const double done = std::clamp(static_cast<double>(t - panning.last_step) /
                                      static_cast<double>(panning.step_time),
-                                 0.0, step_under_way ? 2.0 : 1.0);
+                                 0.0, 1.0 + beyond);
   return (1.0 - done) * panning.last_rows;
 }
 

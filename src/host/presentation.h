@@ -32,12 +32,16 @@ struct ScreenSnapshot {
   Picture on;
   Picture off;
   bool blinks = false;
+  // The panning register as it was. A snapshot that follows the one before it by more
+  // than one step (the window's publisher takes one a frame at most) tells those steps
+  // as one: last_rows is their rows together, and last_step and step_time the time over
+  // which the area moves them; next_rows stays what one step moves.
   PanningState panning;
   // What the prompter display says of itself, for the reading aids.
   PrompterStatus prompter;
   // The program has begun the next step's moves since this was taken (the memory is
-  // between two pictures): the area may go on moving into that step, which memory
-  // already shows or will within the moves' time.
+  // between two pictures), or has made it: the area may go on moving by one step
+  // (panning.next_rows), which memory already shows or will within the moves' time.
   bool step_under_way = false;
   // Counts snapshots with a different picture, so that a presentation can tell them apart.
   std::uint64_t serial = 0;

@@ -47,8 +47,23 @@ void RealTimeHost::WaitEvents(Nanos timeout) {
   last_poll_ = Now();
 }
 
-void RealTimeHost::UpdateScreen() {
-  if (parts_.screen) parts_.screen->Update(machine_);
+void RealTimeHost::UpdateScreen(Nanos now) {
+  if (parts_.screen) parts_.screen->Update(machine_, now);
+}
+
+Nanos RealTimeHost::ScreenDue() const {
+  return parts_.screen ? parts_.screen->due() : ScreenPublisher::kNever;
+}
+
+void RealTimeHost::Rest(Nanos now, Nanos wait) {
+  const Nanos to_due = ScreenDue() - now;
+  if (to_due >= wait) {
+    WaitEvents(wait);
+  } else if (to_due >= kMillisecond) {
+    WaitEvents(WholeMilliseconds(to_due));  // whole milliseconds, not past the due time
+  } else if (to_due > 0) {
+    timeline_.SleepUntil(now + to_due);
+  }
 }
 
 void RealTimeHost::CatchUpIfLagging() {
@@ -61,38 +76,47 @@ void RealTimeHost::CatchUpIfLagging() {
 
 void RealTimeHost::OnPoll(bool yield) {
   ThrowIfEndRequested(end_signals_);
-  UpdateScreen();
+  const Nanos now = Now();
+  UpdateScreen(now);
   if (yield) {
-    // The program has nothing to do: rest until input comes or the wait is over, then
-    // let the timeline follow real time.
-    Nanos now = Now();
+    // The program has nothing to do: rest until input comes, the wait is over or the
+    // screen is due again, then let the timeline follow real time.
     if (!yielding_) idle_since_ = now;
     yielding_ = true;
-    if (machine_.keyboard.empty()) {
-      const Nanos wait = now - idle_since_ >= kLongIdle ? kLongIdleWait : kMillisecond;
-      WaitEvents(wait);
-    }
+    if (machine_.keyboard.empty()) Rest(now, now - idle_since_ >= kLongIdle ? kLongIdleWait : kMillisecond);
     machine_.clock.CatchUp(Now());
   } else {
     // A busy poll answers at once.
     yielding_ = false;
-    PollEventsIfDue(Now());
+    PollEventsIfDue(now);
     CatchUpIfLagging();
   }
 }
 
 void RealTimeHost::WaitUntil(Nanos deadline) {
   yielding_ = false;
-  // Nothing on the screen changes while the program waits.
-  UpdateScreen();
+  // Nothing on the screen changes while the program waits, but a change held back
+  // until its due time still goes out then.
+  UpdateScreen(Now());
   for (;;) {
     // A long wait (the disk error report's) does not put off the end a signal asks for.
     ThrowIfEndRequested(end_signals_);
     Nanos now = Now();
+    if (ScreenDue() <= now && now < deadline) UpdateScreen(now);
     PollEventsIfDue(now);
     now = Now();
     const Nanos left = deadline - now;
     if (left <= 0) break;
+    const Nanos due = ScreenDue();
+    if (due < deadline) {
+      // Rest until the screen is due (at least a millisecond, or a sleep to it).
+      if (due - now >= kMillisecond) {
+        WaitEvents(WholeMilliseconds(due - now));
+      } else if (due > now) {
+        timeline_.SleepUntil(due);
+      }
+      continue;
+    }
     if (left <= kPreciseSleep + kMillisecond) {
       // The last stretch: a timed sleep to the deadline itself (no spinning).
       timeline_.SleepUntil(deadline);

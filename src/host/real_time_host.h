@@ -9,9 +9,10 @@
 // behind, so that a stall does not turn into a burst of steps.
 //
 // The screen: the host draws nothing itself. At every poll and at the start of every
-// wait it lets the screen publisher look at the screen (host/screen_publisher.h); the
-// window composes and presents on a thread of its own, so that presenting never holds
-// up the program's timeline.
+// wait it lets the screen publisher look at the screen (host/screen_publisher.h), and no
+// rest (a wait, a yielding poll) goes past the moment the publisher says a change it
+// holds back falls due: then it looks again. The window composes and presents on a
+// thread of its own, so that presenting never holds up the program's timeline.
 #pragma once
 
 #include "host/end_signals.h"
@@ -57,7 +58,12 @@ class RealTimeHost : public HostPort {
   void PollEventsIfDue(Nanos now);
   // Rests up to `timeout` (whole milliseconds), ended early by input.
   void WaitEvents(Nanos timeout);
-  void UpdateScreen();
+  void UpdateScreen(Nanos now);
+  // When the screen publisher wants to look again (ScreenPublisher::kNever: not before
+  // the next poll or wait).
+  Nanos ScreenDue() const;
+  // A yielding poll's rest of up to `wait` from `now`, ended early by input.
+  void Rest(Nanos now, Nanos wait);
   void CatchUpIfLagging();
 
   Machine& machine_;

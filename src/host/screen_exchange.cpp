@@ -14,14 +14,15 @@ void ScreenExchange::Wake(std::unique_lock<std::mutex>& lock) {
 void ScreenExchange::Publish(const ScreenSnapshot& snapshot) {
   std::unique_lock lock(mutex_);
   if (published_ && snapshot.serial == published_serial_) {
-    // The same pictures, panning and status (one serial is one snapshot taken).
+    // The same pictures and panning (one serial is one snapshot taken).
     under_way_ = snapshot.step_under_way;
-    under_way_fresh_ = true;
+    prompter_ = snapshot.prompter;
+    marks_fresh_ = true;
   } else {
     // The slot holds the window's last picture after a take: assigning reuses its room.
     slot_ = snapshot;
     fresh_ = true;
-    under_way_fresh_ = false;
+    marks_fresh_ = false;
     published_ = true;
     published_serial_ = snapshot.serial;
   }
@@ -47,11 +48,12 @@ bool ScreenExchange::TakeNewest(ScreenSnapshot& into, ScreenSnapshot* before) {
     fresh_ = false;
     taken = true;
   }
-  if (under_way_fresh_ && into.serial == published_serial_) {
+  if (marks_fresh_ && into.serial == published_serial_) {
     into.step_under_way = under_way_;
+    into.prompter = prompter_;
     taken = true;
   }
-  under_way_fresh_ = false;
+  marks_fresh_ = false;
   return taken;
 }
 

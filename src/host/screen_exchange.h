@@ -1,6 +1,6 @@
 // The screen passed from the program's thread to the window's: the program publishes a
-// snapshot whenever what the screen shows may have changed, and the window takes the
-// newest when it composes a frame. Neither side ever waits for the other beyond a copy:
+// snapshot when what the screen shows has changed (at most one rendered a frame, see
+// host/screen_publisher.h), and the window takes the newest when it composes a frame. Neither side ever waits for the other beyond a copy:
 // presenting (which may wait for the monitor's refresh) never holds up the program's
 // timeline, and a slow frame never makes a step late.
 //
@@ -39,11 +39,13 @@ class ScreenExchange {
   ScreenSnapshot slot_;
   bool fresh_ = false;
   // A snapshot the same as the last but for the step under way (its moves begun, most
-  // publications while the text scrolls) is told by the flag alone, not copied whole.
+  // publications while the text scrolls) or the prompter's status (told after each step)
+  // is told by those alone, not copied whole.
   std::uint64_t published_serial_ = 0;
   bool published_ = false;
   bool under_way_ = false;
-  bool under_way_fresh_ = false;
+  PrompterStatus prompter_;
+  bool marks_fresh_ = false;
   bool finished_ = false;
   bool woken_ = false;  // a wake is on its way and nothing has been taken since
   std::function<void()> wake_;

@@ -1,16 +1,21 @@
 // The display as the window presents it: frames at a 60 Hz refresh through a whole run
 // with a pause, a turn, a turn by the mouse with its flash, and leaving. Between steps
 // the text moves; it never runs ahead of video memory, and whenever the steps stop the
-// frame is video memory itself.
+// frame is video memory itself. And the same motion when the screen reaches the window
+// through the publisher, which renders it at most once a frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "display/display_control.h"
 #include "display_fixture.h"
 #include "host/motion_track.h"
+#include "host/screen_exchange.h"
+#include "host/screen_publisher.h"
 #include "host/virtual_display.h"
 #include "screen/scan_codes.h"
 
@@ -126,6 +131,172 @@ TEST(PresentedMotion, ExactFramesAreTheScaledScreenOfEveryMoment) {
   rig.host.KeyAt(1 * kSecond, Key{27, scan::kEsc});
   StartDisplay(rig.machine, rig.session);
   EXPECT_GT(compared, 100);
+}
+
+// The window's way on the test host's virtual time, as the real-time host and the window
+// loop make it: the program's polls and waits let the publisher look at the screen (and
+// a wait looks again when the publisher says a change falls due), and a window of `hz`
+// takes the newest publication at every refresh and places the text area.
+class PublishedWindow {
+ public:
+  struct Shown {
+    Nanos time;
+    double position;  // frame rows
+    std::int64_t memory;  // the register's position then, with a step under way
+    bool scrolls;
+  };
+  struct Render {
+    Nanos time;
+    std::uint64_t steps;
+  };
+
+  PublishedWindow(TestHost& host, int hz, int lines)
+      : period_(kSecond / hz), publisher_(exchange_, false, period_),
+        composer_({lines * 4 / 3, lines, false, {}}) {
+    host.on_poll = [this](Machine& m) { Look(m, m.clock.Now()); };
+    host.on_time = [this](Machine& m, Nanos until) { Rest(m, until); };
+  }
+
+  std::vector<Shown> frames;
+  std::vector<Render> renders;
+  std::map<std::uint64_t, Nanos> first_seen;  // when the register first stood at a step
+  Nanos period() const { return period_; }
+
+ private:
+  void Look(const Machine& machine, Nanos t) {
+    const std::uint64_t before = publisher_.renders();
+    publisher_.Update(machine, t);
+    const PanningState& live = machine.video.panning().state();
+    if (publisher_.renders() != before) renders.push_back({t, live.steps});
+    if (!live.in_step) first_seen.emplace(live.steps, t);
+    last_ = t;
+  }
+  // The program rests from the last moment looked at until `until`.
+  void Rest(const Machine& machine, Nanos until) {
+    const Nanos from = last_;
+    Look(machine, from);
+    if (next_frame_ < from) next_frame_ = (from + period_ - 1) / period_ * period_;
+    for (;;) {
+      const Nanos due = publisher_.due();
+      const Nanos next = std::min(due, next_frame_);
+      if (next >= until) break;
+      if (due <= next_frame_) {
+        Look(machine, std::max(due, from));
+        continue;
+      }
+      exchange_.TakeNewest(screen_, &before_);
+      const PanningState& live = machine.video.panning().state();
+      frames.push_back({next_frame_, composer_.PositionAt(screen_, next_frame_),
+                        live.position + (live.in_step ? live.next_rows : 0),
+                        live.Scrolls() && screen_.panning.Scrolls()});
+      next_frame_ += period_;
+    }
+    last_ = until;
+  }
+
+  Nanos period_;
+  ScreenExchange exchange_;
+  ScreenPublisher publisher_;
+  FrameComposer composer_;
+  ScreenSnapshot screen_;
+  ScreenSnapshot before_;
+  Nanos last_ = 0;
+  Nanos next_frame_ = 0;
+};
+
+TEST(PresentedMotion, ThroughThePublisherOneRenderAFrameAtMostAndTheTextMovesEvenly) {
+  struct Case {
+    const char* name;
+    AdapterKind adapter;
+    std::int16_t fast;
+    std::int16_t delay;
+    int hz;
+    int lines;
+  };
+  // Steps longer than a frame (delay 20 and slower on the default machine at 60 Hz) and
+  // shorter: 15 (two steps a render), 10 and 0 (nine).
+  const Case cases[] = {
+      {"ega 30", AdapterKind::Ega, 0, 30, 60, 960},   {"ega 20", AdapterKind::Ega, 0, 20, 60, 960},
+      {"ega 15", AdapterKind::Ega, 0, 15, 60, 960},   {"ega 10", AdapterKind::Ega, 0, 10, 60, 1080},
+      {"ega 0", AdapterKind::Ega, 0, 0, 60, 960},     {"vga 30 at 144 Hz", AdapterKind::Vga, 0, 30, 144, 1080},
+      {"vga 20 at 144 Hz", AdapterKind::Vga, 0, 20, 144, 1080},
+      {"cga 30", AdapterKind::Cga, 0, 30, 60, 960},   {"cga 10", AdapterKind::Cga, 0, 10, 60, 960},
+      {"cga F 20", AdapterKind::Cga, 1, 20, 60, 960},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DisplayRig rig(c.adapter);
+    rig.Script(400);
+    rig.session.settings.DefaultDelay = c.delay;
+    rig.session.startup.FastScroll = c.fast;
+    PublishedWindow window(rig.host, c.hz, c.lines);
+    const Nanos go = 100 * kMillisecond;
+    const Nanos leave = 3 * kSecond;
+    rig.host.KeyAt(go, Key{' ', scan::kSpace});
+    rig.host.KeyAt(leave, Key{27, scan::kEsc});
+    rig.host.At(leave + kSecond, [](Machine&) { throw OutOfTime(); });
+    EXPECT_EQ(StartDisplay(rig.machine, rig.session), Next::DrawEditorScreen);
+
+    // The steady stretch: from half a second after the go to just before leaving.
+    const Nanos from = go + kSecond / 2;
+    const Nanos to = leave - kSecond / 10;
+    const Nanos period = window.period();
+    const auto in_stretch = [&](Nanos t) { return t >= from && t < to; };
+
+    // At most one render a frame period, however the program polls.
+    std::optional<Nanos> last_render;
+    int renders = 0;
+    for (const auto& r : window.renders) {
+      if (!in_stretch(r.time)) continue;
+      ++renders;
+      if (last_render) {
+        ASSERT_GE(r.time - *last_render, period) << "render at " << r.time << " of step " << r.steps;
+      }
+      last_render = r.time;
+    }
+    EXPECT_GT(renders, 0);
+
+    // Where a step takes longer than a frame, each step's picture goes out where the
+    // step stands done (its wait's start, or the poll after its moves), not later.
+    std::map<std::uint64_t, Nanos> rendered;
+    for (const auto& r : window.renders) rendered.emplace(r.steps, r.time);
+    std::vector<Nanos> step_times;
+    for (const auto& [steps, t] : window.first_seen) {
+      if (in_stretch(t)) step_times.push_back(t);
+    }
+    ASSERT_GT(step_times.size(), 10u);
+    const Nanos step = (step_times.back() - step_times.front()) / static_cast<Nanos>(step_times.size() - 1);
+    if (step > period) {
+      for (const auto& [steps, t] : window.first_seen) {
+        if (!in_stretch(t)) continue;
+        ASSERT_TRUE(rendered.count(steps)) << "step " << steps << " was never rendered";
+        ASSERT_EQ(rendered[steps], t) << "step " << steps;
+      }
+    } else {
+      EXPECT_LT(rendered.size(), window.first_seen.size()) << "some steps go out together";
+    }
+
+    // Every frame of the stretch moves the text the same distance, within a frame row,
+    // never back, and never ahead of video memory.
+    const double scale = c.lines / 200.0;
+    std::vector<double> moves;
+    for (std::size_t i = 1; i < window.frames.size(); ++i) {
+      const auto& f = window.frames[i];
+      if (!in_stretch(f.time) || !f.scrolls) continue;
+      ASSERT_LE(f.position, static_cast<double>(f.memory) * scale + 0.5) << "frame at " << f.time;
+      moves.push_back(f.position - window.frames[i - 1].position);
+    }
+    ASSERT_GT(moves.size(), 100u);
+    double mean = 0;
+    for (const double m : moves) mean += m;
+    mean /= static_cast<double>(moves.size());
+    double worst = 0;
+    for (const double m : moves) {
+      ASSERT_GE(m, 0.0);
+      worst = std::max(worst, std::abs(m - mean));
+    }
+    EXPECT_LE(worst, 1.0) << "mean " << mean << " frame rows a frame";
+  }
 }
 
 }  // namespace

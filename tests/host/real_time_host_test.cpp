@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "host/screen_exchange.h"
+#include "host/screen_publisher.h"
+
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -100,6 +104,57 @@ TEST_F(RealTimeHostTest, ALongWaitLooksAtInputAndStillEndsOnItsDeadline) {
     EXPECT_EQ(rest % kMillisecond, 0);
     EXPECT_LE(rest, 29 * kMillisecond);  // the last millisecond is a precise sleep
   }
+}
+
+// Rests that return at once, each checked against the publisher's due time; once the
+// change the publisher held back is out, the next rest ends the run.
+class RestsUntilPublished : public InputSource {
+ public:
+  struct Published {};
+  RestsUntilPublished(const ScreenPublisher& publisher, std::function<Nanos()> now, std::uint64_t renders)
+      : publisher_(publisher), now_(std::move(now)), renders_(renders) {}
+  void PollEvents() override {}
+  void WaitEvents(Nanos timeout) override {
+    ++rests;
+    if (publisher_.renders() > renders_) throw Published{};
+    const Nanos due = publisher_.due();
+    if (due != ScreenPublisher::kNever && now_() + timeout > due + kMillisecond) {
+      ++past_due;
+      throw Published{};  // a rest past the due time: the wait would hold the change back
+    }
+  }
+  int rests = 0;
+  int past_due = 0;
+
+ private:
+  const ScreenPublisher& publisher_;
+  std::function<Nanos()> now_;
+  std::uint64_t renders_;
+};
+
+TEST_F(RealTimeHostTest, AChangeHeldBackGoesOutWhenDueWhileTheProgramWaits) {
+  // The disk error report: the box is drawn and the program waits two seconds.
+  ScreenExchange exchange;
+  const Nanos period = 5 * kMillisecond;
+  ScreenPublisher publisher(exchange, false, period);
+  RestsUntilPublished rests(publisher, [this] { return host->Now(); }, 1);
+  Attach({&rests, &publisher, nullptr});
+  machine.video.SetMode(mode::kColorText);
+  machine.KeyWaiting();
+  ASSERT_EQ(publisher.renders(), 1u);
+  machine.memory.Store(Memory::kColorSegment, 0, 'E');
+  try {
+    Wait(2 * kSecond);
+    ADD_FAILURE() << "the wait ran to its end";
+  } catch (const RestsUntilPublished::Published&) {
+  }
+  EXPECT_EQ(rests.past_due, 0) << "no rest went past the change's due time";
+  ASSERT_EQ(publisher.renders(), 2u) << "published during the wait";
+  ScreenSnapshot shown;
+  ASSERT_TRUE(exchange.TakeNewest(shown));
+  Picture screen;
+  RenderScreen(machine, RenderOptions{true, true}, screen);
+  EXPECT_EQ(shown.on.pixels, screen.pixels);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(InputQueue, WhatTheWindowQueuesReachesTheMachineInOrderAndEndsARest) {
   EXPECT_FALSE(queue.ApplyTo(machine));
 }
 
-TEST(ScreenExchange, ASnapshotThatDiffersOnlyInItsStepUnderWayIsToldByTheFlag) {
+TEST(ScreenExchange, ASnapshotThatDiffersOnlyInItsStepUnderWayOrStatusIsToldByThose) {
   ScreenExchange exchange;
   ScreenSnapshot snapshot;
   snapshot.on = Picture{2, 1, {7, 8}};
@@ -67,6 +67,13 @@ TEST(ScreenExchange, ASnapshotThatDiffersOnlyInItsStepUnderWayIsToldByTheFlag) {
   exchange.Publish(snapshot);  // after it took it
   ASSERT_TRUE(exchange.TakeNewest(window));
   EXPECT_FALSE(window.step_under_way);
+  EXPECT_EQ(window.on.pixels, snapshot.on.pixels);
+  // The prompter's status, told after each step, goes the same way.
+  snapshot.prompter.Show(false, 12, 40);
+  exchange.Publish(snapshot);
+  ASSERT_TRUE(exchange.TakeNewest(window));
+  EXPECT_TRUE(window.prompter.showing());
+  EXPECT_EQ(window.prompter.lines(), 12);
   EXPECT_EQ(window.on.pixels, snapshot.on.pixels);
   // A new snapshot comes whole.
   snapshot.serial = 6;

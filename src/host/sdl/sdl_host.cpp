@@ -66,7 +66,9 @@ class SdlHost::Impl : public InputSource {
         screenshot_dir_(WorkingDirectory()),
         loop_(exchange_, presentation_, aids_presenter_, *this, host_.timeline()),
         wake_event_(wake_event),
-        display_watch_(window_->sdl_window(), host_.timeline()) {}
+        display_watch_(window_->sdl_window(), host_.timeline()) {
+    publisher_.SetFramePeriod(loop_.pacer().period());
+  }
 
   // The window loop's input: SDL's events. Every pass of the loop looks at them, so
   // this is where the window's thread shows the display watch that it is alive.
@@ -104,6 +106,12 @@ class SdlHost::Impl : public InputSource {
   void HandleEvents(const SDL_Event* first);
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
+  // The output's refresh period may have changed: the window paces its frames by it, and
+  // the program renders its screen no more often.
+  void FramePeriodChanged() {
+    loop_.FramePeriodChanged();
+    publisher_.SetFramePeriod(loop_.pacer().period());
+  }
   // Lets a finished beep pause the audio device (on the program's thread, which beeps).
   void ServiceSound() {
     if (beeper_) beeper_->Service(SDL_GetTicks64());
@@ -202,7 +210,7 @@ void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
       switch (keys_.KeyDown(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0)) {
         case KeyAction::ToggleFullscreen:
           window_->ToggleFullscreen();
-          loop_.FramePeriodChanged();
+          FramePeriodChanged();
           break;
         case KeyAction::Screenshot: SaveScreenshot(); break;
         case KeyAction::ToggleReadingAids: aids_.Toggle(); break;
@@ -249,7 +257,7 @@ void SdlHost::Impl::HandleWindowEvent(const SDL_WindowEvent& event) {
       input_.SetMouseButton(MouseButton::Left, false);
       input_.SetMouseButton(MouseButton::Right, false);
       break;
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED: loop_.FramePeriodChanged(); break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: FramePeriodChanged(); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
