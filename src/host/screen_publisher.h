@@ -21,9 +21,9 @@
 //   held back falls due a step's time after it was seen standing done (or a period
 //   after the last render, if later): if the display goes on, the next step stands done
 //   by then and is the one to look at; if it stops, its last picture goes out within a
-//   period.
-//   (A render of something else between two steps, a flash or a mode change, does not
-//   move the steps' count, so two renders can then come closer than a period once.)
+//   period. (The steps' rule counts from the step last rendered, not from the last
+//   render: a render of something else between two steps, the mouse's flash, can put
+//   two renders closer than a period, once.)
 // - Snapshots that skip steps tell them as one (ScreenSnapshot::panning): the steps'
 //   rows together, moved over the time until the next rendered step is due, starting
 //   where the last publication's motion ends, so at a steady speed the area moves as

@@ -212,6 +212,7 @@ TEST(PresentedMotion, ThroughThePublisherOneRenderAFrameAtMostAndTheTextMovesEve
     std::int16_t delay;
     int hz;
     int lines;
+    int direction = 1;
   };
   // Steps longer than a frame (delay 20 and slower on the default machine at 60 Hz) and
   // shorter: 15 (two steps a render), 10 and 0 (nine).
@@ -222,6 +223,8 @@ TEST(PresentedMotion, ThroughThePublisherOneRenderAFrameAtMostAndTheTextMovesEve
       {"vga 20 at 144 Hz", AdapterKind::Vga, 0, 20, 144, 1080},
       {"cga 30", AdapterKind::Cga, 0, 30, 60, 960},   {"cga 10", AdapterKind::Cga, 0, 10, 60, 960},
       {"cga F 20", AdapterKind::Cga, 1, 20, 60, 960},
+      {"ega 30 reverse", AdapterKind::Ega, 0, 30, 60, 960, -1},
+      {"ega 10 reverse", AdapterKind::Ega, 0, 10, 60, 960, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,6 +236,11 @@ TEST(PresentedMotion, ThroughThePublisherOneRenderAFrameAtMostAndTheTextMovesEve
     const Nanos go = 100 * kMillisecond;
     const Nanos leave = 3 * kSecond;
     rig.host.KeyAt(go, Key{' ', scan::kSpace});
+    if (c.direction < 0) {
+      // From the middle of the script, turned right after the go.
+      rig.session.editor.CurrentLine = 200;
+      rig.host.KeyAt(go + kSecond / 10, Key{0, scan::kUp});
+    }
     rig.host.KeyAt(leave, Key{27, scan::kEsc});
     rig.host.At(leave + kSecond, [](Machine&) { throw OutOfTime(); });
     EXPECT_EQ(StartDisplay(rig.machine, rig.session), Next::DrawEditorScreen);
@@ -283,13 +291,15 @@ TEST(PresentedMotion, ThroughThePublisherOneRenderAFrameAtMostAndTheTextMovesEve
     for (std::size_t i = 1; i < window.frames.size(); ++i) {
       const auto& f = window.frames[i];
       if (!in_stretch(f.time) || !f.scrolls) continue;
-      ASSERT_LE(f.position, static_cast<double>(f.memory) * scale + 0.5) << "frame at " << f.time;
-      moves.push_back(f.position - window.frames[i - 1].position);
+      ASSERT_LE(c.direction * f.position, c.direction * static_cast<double>(f.memory) * scale + 0.5)
+          << "frame at " << f.time;
+      moves.push_back(c.direction * (f.position - window.frames[i - 1].position));
     }
     ASSERT_GT(moves.size(), 100u);
     double mean = 0;
     for (const double m : moves) mean += m;
     mean /= static_cast<double>(moves.size());
+    EXPECT_GT(mean, 0.5) << "the text moves in the case's direction";
     double worst = 0;
     for (const double m : moves) {
       ASSERT_GE(m, 0.0);
