@@ -26,13 +26,21 @@ wait_for_window() {
   local tenths=${1:-100}
   window=
   for _ in $(seq "$tenths"); do
-    window=$(xdotool search --pid "$app_pid" 2> /dev/null | head -1)
+    window=$(xdotool search --onlyvisible --pid "$app_pid" 2> /dev/null | head -1)
     [ -n "$window" ] && break
     kill -0 "$app_pid" 2> /dev/null || fail "marquee ended before its window appeared"
     sleep 0.1
   done
   [ -n "$window" ] || fail "no window appeared"
   xdotool windowfocus --sync "$window" 2> /dev/null || true
+}
+
+# Finds the program's window again when the one in $window is gone: SDL makes its window
+# anew when the renderer it chooses needs another kind, so an id found early can vanish.
+refresh_window() {
+  xdotool getwindowname "$window" > /dev/null 2>&1 && return 0
+  window=$(xdotool search --onlyvisible --pid "$app_pid" 2> /dev/null | head -1)
+  [ -n "$window" ]
 }
 
 # Waits until the window shows the dump NAME (the program draws at its own pace). A
@@ -42,6 +50,7 @@ expect_screen() {
   local name=$1 seconds=${2:-15} deadline
   deadline=$(($(date +%s) + seconds))
   while :; do
+    refresh_window
     if timeout 5 import -window "$window" -depth 8 "$work/shot.ppm" 2> "$work/import.log" &&
        "$shot_compare" "$work/shot.ppm" "$work/dumps/$name" 2> "$work/compare.log"; then
       echo "window shows $name"

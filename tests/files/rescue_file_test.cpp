@@ -77,7 +77,7 @@ TEST_F(RescueTest, AnUnwritableDirectoryIsReportedNotHidden) {
 TEST_F(RescueTest, GoesToTheStateDirectoryWhenNeitherOtherCanTakeIt) {
   tree.Dir("start");
   MapTree("start");
-  session.BrowsePath = "D:\GONE";
+  session.BrowsePath = "D:\\GONE";
   session.editor.FileName = "TALK.T22";
   session.buffer[11] = "text";
   session.RescueStateDir = tree / "home/.local/state/marquee";
