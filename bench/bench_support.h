@@ -1,6 +1,6 @@
 // What the timing benchmarks share: the percentiles of a sample and the process's
 // processor time. Their front-end on real time is the program's own RealTimeHost
-// (host/real_time_host.h) without input, presenter or sound.
+// (host/run/real_time_host.h) without input, presenter or sound.
 #pragma once
 
 #include <algorithm>

@@ -20,7 +20,7 @@
 #include "display/live_controls.h"
 #include "display/scroll_engine.h"
 #include "bench_support.h"
-#include "host/real_time_host.h"
+#include "host/run/real_time_host.h"
 #include "machine/machine.h"
 #include "session.h"
 

@@ -20,8 +20,8 @@
 
 #include "display/live_controls.h"
 #include "display/scroll_engine.h"
-#include "host/motion_track.h"
-#include "host/virtual_display.h"
+#include "host/present/motion_track.h"
+#include "host/present/virtual_display.h"
 #include "machine/machine.h"
 #include "session.h"
 

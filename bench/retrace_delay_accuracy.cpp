@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "host/real_time_host.h"
+#include "host/run/real_time_host.h"
 #include "machine/machine.h"
 #include "screen/device_services.h"
 

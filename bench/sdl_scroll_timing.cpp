@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/real_time.h"
+#include "host/clock/real_time.h"
 #include "bench_support.h"
 #include "host/sdl/sdl_host.h"
 #include "machine/machine.h"

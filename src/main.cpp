@@ -13,13 +13,13 @@
 #include "files/rescue_file.h"
 #include "files/script_text.h"
 #include "files/text_conversion.h"
-#include "host/end_signals.h"
+#include "host/run/end_signals.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
-#include "host/home_folder.h"
+#include "app/home_folder.h"
 #include "host/headless/headless_presentation.h"
-#include "host/options.h"
-#include "host/output_file.h"
+#include "app/options.h"
+#include "host/present/output_file.h"
 #include "machine/machine.h"
 #include "session.h"
 #include "startup/program.h"
@@ -102,7 +102,9 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
   HeadlessHost host(machine, std::move(script), dump_dir, base, &signals);
   std::optional<HeadlessPresentation> presentation;
   if (options.present_hz > 0) {
-    presentation.emplace(options);
+    presentation.emplace(HeadlessPresentation::Options{options.present_hz, options.present_lines,
+                                                       options.exact_frames, options.present_log,
+                                                       options.present_frames});
     if (!presentation->ok()) {
       std::cerr << "marquee: " << presentation->error() << "\n";
       return 2;

@@ -34,7 +34,7 @@ class HostPort : public TimeSource, public BeepSink {
   virtual void OnPoll(bool yield) = 0;
 };
 
-// The program's default machine is chosen by the front-end (host/options.h); a machine
+// The program's default machine is chosen by the front-end (app/options.h); a machine
 // built without saying is a VGA.
 struct MachineConfig {
   AdapterKind adapter = AdapterKind::Vga;

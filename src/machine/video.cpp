@@ -111,6 +111,14 @@ void Video::ClearModeMemory() {
   }
 }
 
+int Video::CellScanLines() const {
+  switch (adapter_) {
+    case AdapterKind::Vga: return 16;
+    case AdapterKind::Cga: return 8;
+    default: return 14;
+  }
+}
+
 int Video::Width() const {
   switch (mode_) {
     case mode::kCga4Color:
@@ -200,7 +208,7 @@ VisibleMemory Video::Visible() const {
     visible.parts[static_cast<std::size_t>(visible.count++)] = bytes.subspan(offset, count);
   };
   if (IsText()) {
-    add(memory_.Region(TextSegment()), 0, 2 * 80 * 25);  // page 0
+    add(memory_.Region(TextSegment()), 0, video_layout::kTextShownBytes);  // page 0
   } else if (IsPlanar(mode_)) {
     const auto bytes = static_cast<std::size_t>(RowBytes() * Height());
     for (int p = 0; p < Memory::kPlanes; ++p) add(memory_.Plane(p), 0, bytes);
@@ -293,7 +301,7 @@ void Video::TeletypeChar(std::uint8_t ch, std::uint8_t colour) {
 
 void Video::DrawCell(int row, int col, std::uint8_t ch, std::uint8_t colour) {
   if (IsText()) {
-    const auto offset = static_cast<std::uint16_t>(2 * (row * 80 + col));
+    const auto offset = video_layout::TextCellOffset(row, col);
     memory_.Store(TextSegment(), offset, ch);
     return;
   }

@@ -108,13 +108,15 @@ class Video {
   // How the prompter display's text area moves; cleared by every mode set.
   Panning& panning() { return panning_; }
   const Panning& panning() const { return panning_; }
+  // Scan lines of a text cell on this adapter, which the cursor's shape counts in.
+  int CellScanLines() const;
 
  private:
   void ClearModeMemory();
   void TeletypeChar(std::uint8_t ch, std::uint8_t colour);
   void DrawCell(int row, int col, std::uint8_t ch, std::uint8_t colour);
   void ScrollUp();
-  int TextRows() const { return 25; }
+  int TextRows() const { return video_layout::kTextRows; }
   int TextColumns() const { return bios_.columns; }
 
   AdapterKind adapter_;

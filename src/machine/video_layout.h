@@ -1,5 +1,9 @@
-// Where each pixel row of a graphics mode lies in video memory: the one place these
-// layouts are written down. The planar modes (0Dh, 10h) keep their rows one after
+// Where each cell of text mode and each pixel row of a graphics mode lies in video
+// memory, and the size of a text cell's picture: the one place these layouts are
+// written down.
+//
+// Text mode shows 25 rows of 80 cells, two bytes a cell (the character, then its
+// attribute), row after row from the start of the page; a cell's picture is 8 x 16. The planar modes (0Dh, 10h) keep their rows one after
 // another in each of the four planes at A000. The interleaved modes (04h, 06h) keep
 // the even rows in a bank at the start of B800 and the odd rows in a second bank
 // 0x2000 bytes on, 80 bytes a row; each bank ends in 192 bytes that are never shown.
@@ -8,6 +12,21 @@
 #include <cstdint>
 
 namespace marquee::video_layout {
+
+constexpr int kTextRows = 25;
+constexpr int kTextColumns = 80;
+constexpr int kTextCellBytes = 2;
+// The bytes of a page the screen shows.
+constexpr int kTextShownBytes = kTextRows * kTextColumns * kTextCellBytes;
+constexpr int kTextCellWidth = 8;
+constexpr int kTextCellHeight = 16;
+constexpr int kTextPictureWidth = kTextColumns * kTextCellWidth;    // 640
+constexpr int kTextPictureHeight = kTextRows * kTextCellHeight;     // 400
+
+// Offset of cell (row, col), both from 0, from the start of its page.
+constexpr std::uint16_t TextCellOffset(int row, int col) {
+  return static_cast<std::uint16_t>(kTextCellBytes * (row * kTextColumns + col));
+}
 
 constexpr int kPlanarRowBytes320 = 320 / 8;  // mode 0Dh
 constexpr int kPlanarRowBytes640 = 640 / 8;  // mode 10h

@@ -13,10 +13,11 @@
 
 #include "display/display_control.h"
 #include "display_fixture.h"
-#include "host/motion_track.h"
-#include "host/screen_exchange.h"
-#include "host/screen_publisher.h"
-#include "host/virtual_display.h"
+#include "host/snapshot/snapshot_keeper.h"
+#include "host/present/motion_track.h"
+#include "host/bridge/screen_exchange.h"
+#include "host/run/screen_publisher.h"
+#include "host/present/virtual_display.h"
 #include "screen/scan_codes.h"
 
 namespace marquee {

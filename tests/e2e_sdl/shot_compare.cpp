@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "host/render.h"
+#include "machine/screen_picture.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/screen_dump.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
+#include "machine/screen_dump.h"
 #include "session.h"
 #include "test_host.h"
 

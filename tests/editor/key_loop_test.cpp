@@ -7,7 +7,7 @@
 #include "editor/editor_fixture.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_view.h"
-#include "host/screen_dump.h"
+#include "machine/screen_dump.h"
 #include "machine/cp437.h"
 
 namespace marquee {

@@ -5,7 +5,7 @@
 #include "files/dos_file.h"
 #include "files/script_files.h"
 #include "files_fixture.h"
-#include "host/end_signals.h"
+#include "host/run/end_signals.h"
 
 namespace marquee {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/end_signals.h"
+#include "host/run/end_signals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The frame pacer with presents timed as a platform would time them: presents that
 // return at once, presents that wait for the monitor's refresh, and presents that are
 // only slow.
-#include "host/frame_pacer.h"
+#include "host/present/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/screen_dump.h"
+#include "host/headless/dump_files.h"
 #include "machine/machine.h"
 #include "screen/text_writer.h"
 #include "temp_dir.h"

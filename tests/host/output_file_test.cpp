@@ -1,14 +1,15 @@
 // The files the options have a run write: a write that fails (a full device shows only
 // when the data is flushed, a directory that is gone refuses the file at its open) is
 // kept with its reason, once, the file is written no more, and the run goes on.
-#include "host/output_file.h"
+#include "host/snapshot/snapshot_keeper.h"
+#include "host/present/output_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "host/headless/headless_presentation.h"
-#include "host/window_presentation.h"
+#include "host/present/window_presentation.h"
 #include "machine/machine.h"
 #include "support/recording_presenter.h"
 #include "temp_dir.h"
@@ -66,11 +67,11 @@ TEST_F(OutputFileTest, AWholeFileIsWrittenOrItsFailureTold) {
 }
 
 TEST_F(OutputFileTest, TheHeadlessFramesGoOnWhenTheLogFailsAndStopWhereAPictureFails) {
-  HostOptions options;
-  options.present_hz = 10;
-  options.present_lines = 100;
-  options.present_log = kFullDevice.string();
-  options.present_frames = (temp / "frames").string();
+  HeadlessPresentation::Options options;
+  options.hz = 10;
+  options.lines = 100;
+  options.log = kFullDevice.string();
+  options.frames = (temp / "frames").string();
   HeadlessPresentation presentation(options);
   ASSERT_TRUE(presentation.ok()) << presentation.error();
   Machine machine{MachineConfig{}};

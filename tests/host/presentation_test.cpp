@@ -1,7 +1,7 @@
 // The composition of presented frames: where the text area stands between two steps,
 // that it never runs ahead of video memory, that it moves rigidly, and that it is video
 // memory itself when nothing moves.
-#include "host/presentation.h"
+#include "host/present/frame_composer.h"
 
 #include <gtest/gtest.h>
 

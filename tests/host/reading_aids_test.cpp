@@ -1,6 +1,6 @@
 // The reading aids over the display's picture: the status strip's text, and the steps in
 // front of a presenter that draw the aids and turn the picture upside down.
-#include "host/reading_aids.h"
+#include "host/overlay/reading_aids.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "host/aids_presenter.h"
-#include "host/flip_presenter.h"
+#include "host/overlay/aids_presenter.h"
+#include "host/overlay/flip_presenter.h"
 #include "machine/machine.h"
 
 namespace marquee {

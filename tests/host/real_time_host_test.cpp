@@ -1,11 +1,11 @@
 // The real-time host with a recording input: real sleeps, so every bound
 // here is one that a loaded machine cannot break (lateness only ever adds time).
-#include "host/real_time_host.h"
+#include "host/run/real_time_host.h"
 
 #include <gtest/gtest.h>
 
-#include "host/screen_exchange.h"
-#include "host/screen_publisher.h"
+#include "host/bridge/screen_exchange.h"
+#include "host/run/screen_publisher.h"
 
 #include <chrono>
 #include <functional>

@@ -1,10 +1,10 @@
 // Telling that the screen changed, and the program's publications of it.
-#include "host/screen_state.h"
+#include "host/snapshot/screen_state.h"
 
 #include <gtest/gtest.h>
 
-#include "host/render.h"
-#include "host/screen_publisher.h"
+#include "machine/screen_picture.h"
+#include "host/run/screen_publisher.h"
 
 namespace marquee {
 namespace {

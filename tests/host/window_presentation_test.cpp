@@ -1,10 +1,11 @@
 // The window's frames from the program's snapshots: what goes to the presenter, when a
 // frame is wanted at all, and where the scrolling text stands.
-#include "host/window_presentation.h"
+#include "host/snapshot/snapshot_keeper.h"
+#include "host/present/window_presentation.h"
 
 #include <gtest/gtest.h>
 
-#include "host/screen_exchange.h"
+#include "host/bridge/screen_exchange.h"
 #include "machine/machine.h"
 #include "support/recording_presenter.h"
 

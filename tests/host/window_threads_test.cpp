@@ -10,9 +10,10 @@
 #include <mutex>
 #include <thread>
 
-#include "host/input_queue.h"
-#include "host/screen_exchange.h"
-#include "host/window_loop.h"
+#include "host/snapshot/snapshot_keeper.h"
+#include "host/bridge/input_queue.h"
+#include "host/bridge/screen_exchange.h"
+#include "host/present/window_loop.h"
 #include "support/recording_presenter.h"
 
 namespace marquee {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/screen_dump.h"
+#include "machine/screen_dump.h"
 #include "temp_dir.h"
 
 namespace marquee {

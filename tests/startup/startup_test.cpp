@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/screen_dump.h"
+#include "machine/screen_dump.h"
 #include "machine/cp437.h"
 #include "temp_dir.h"
 #include "test_host.h"

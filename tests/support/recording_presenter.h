@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/presenter.h"
+#include "host/present/presenter.h"
 
 namespace marquee::testing {
 

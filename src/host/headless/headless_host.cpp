@@ -5,7 +5,7 @@
 #include <iterator>
 #include <thread>
 
-#include "host/screen_dump.h"
+#include "host/headless/dump_files.h"
 
 namespace marquee {
 

@@ -18,9 +18,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/end_signals.h"
+#include "host/run/end_signals.h"
 #include "host/headless/script.h"
-#include "host/virtual_display.h"
+#include "host/present/virtual_display.h"
 #include "machine/machine.h"
 
 namespace marquee {

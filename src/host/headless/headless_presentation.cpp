@@ -2,34 +2,35 @@
 
 #include <cstdio>
 
-#include "host/screen_dump.h"
+#include "host/present/picture_shape.h"
+#include "machine/screen_dump.h"
 
 namespace marquee {
 
-HeadlessPresentation::HeadlessPresentation(const HostOptions& options) {
-  const int height = options.present_lines;
-  const int width = height * 4 / 3;
-  if (!options.present_log.empty()) {
-    log_file_.emplace(options.present_log, "the frame log");
+HeadlessPresentation::HeadlessPresentation(const Options& options) {
+  const int height = options.lines;
+  const int width = picture_shape::WidthFor(height);
+  if (!options.log.empty()) {
+    log_file_.emplace(options.log, "the frame log");
     if (!log_file_->ok()) {
       error_ = log_file_->failure();
     } else {
       log_ = std::make_unique<FrameLog>(*log_file_, width, height);
     }
   }
-  if (!options.present_frames.empty()) {
-    frames_dir_ = options.present_frames;
+  if (!options.frames.empty()) {
+    frames_dir_ = options.frames;
     std::error_code ec;
     std::filesystem::create_directories(frames_dir_, ec);
     if (!std::filesystem::is_directory(frames_dir_, ec)) {
-      error_ = "cannot make the frame directory " + options.present_frames;
+      error_ = "cannot make the frame directory " + options.frames;
     }
   }
   PresentationOptions presentation;
   presentation.width = width;
   presentation.height = height;
-  presentation.exact = options.exact_frames;
-  display_ = std::make_unique<VirtualDisplay>(options.present_hz, presentation,
+  presentation.exact = options.exact;
+  display_ = std::make_unique<VirtualDisplay>(options.hz, presentation,
                                               [this](const VirtualDisplay::Frame& f) { Take(f); });
 }
 

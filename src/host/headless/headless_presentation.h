@@ -1,7 +1,7 @@
 // --present HZ@LINES for a headless run: a virtual display of that refresh and height
 // (4:3) whose frames go to a log of the text's measured position (--present-log) and
 // as PPM pictures into a directory (--present-frames). A file among them that cannot
-// be written is written no more, and the run goes on (host/output_file.h).
+// be written is written no more, and the run goes on (host/present/output_file.h).
 #pragma once
 
 #include <filesystem>
@@ -10,16 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "host/frame_log.h"
-#include "host/options.h"
-#include "host/output_file.h"
-#include "host/virtual_display.h"
+#include "host/present/frame_log.h"
+#include "host/present/output_file.h"
+#include "host/present/virtual_display.h"
 
 namespace marquee {
 
 class HeadlessPresentation {
  public:
-  explicit HeadlessPresentation(const HostOptions& options);
+  struct Options {
+    int hz = 60;
+    int lines = 1080;
+    bool exact = false;           // frames show video memory as it is
+    std::string log;              // the frame log's file, when named
+    std::string frames;           // the directory for every frame, when named
+  };
+  explicit HeadlessPresentation(const Options& options);
   // False when the log cannot be made or the directory is none: the run should not start.
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }

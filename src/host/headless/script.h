@@ -12,9 +12,9 @@
 //   joystick plug|unplug          a virtual game controller comes or goes
 //   joystick axis N               its speed axis moves to N (-32768..32767)
 //   joystick button N down|up     its button N (1..4) goes down or up
-//   dump NAME           write the visible screen (see host/screen_dump.h)
+//   dump NAME           write the visible screen (see machine/screen_dump.h)
 //   dump-aids NAME      write NAME.ppm: the screen as a window shows it with its reading
-//                       aids on (see host/reading_aids.h)
+//                       aids on (see host/overlay/reading_aids.h)
 //   beeps N             the number of beeps so far must be N
 //   expect-file PATH [HEX ...]   PATH (relative to where the run started) must exist,
 //                       and hold exactly these bytes when they are given

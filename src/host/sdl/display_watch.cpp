@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "host/end_signals.h"
+#include "host/run/end_signals.h"
 
 namespace marquee {
 

@@ -21,7 +21,7 @@
 #include <mutex>
 #include <thread>
 
-#include "host/real_time.h"
+#include "host/clock/real_time.h"
 #include "machine/types.h"
 
 struct SDL_Window;

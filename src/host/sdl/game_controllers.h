@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/input_queue.h"
+#include "host/bridge/input_queue.h"
 
 namespace marquee {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/render.h"
+#include "machine/screen_picture.h"
 #include "host/sdl/window_geometry.h"
 
 namespace marquee {

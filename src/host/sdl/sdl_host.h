@@ -2,14 +2,14 @@
 // keys, mouse buttons, game controllers and real time, and plays its beep.
 //
 // Two threads: the program runs on a thread of its own, on the real-time host
-// (host/real_time_host.h), with the queued input (host/input_queue.h) and the beep; the
+// (host/run/real_time_host.h), with the queued input (host/bridge/input_queue.h) and the beep; the
 // window stays on the thread that made it (SDL wants its video and events there), where
-// the window loop (host/window_loop.h) handles SDL's events and presents the snapshots
-// the program publishes (host/screen_exchange.h), one frame per refresh. So presenting,
+// the window loop (host/present/window_loop.h) handles SDL's events and presents the snapshots
+// the program publishes (host/bridge/screen_exchange.h), one frame per refresh. So presenting,
 // which may wait for the monitor, never holds up the program's timeline.
 //
 // F11 toggles fullscreen, F12 saves the screen as marquee-screen-N.bmp, F9 toggles the
-// reading aids over the prompter display (host/reading_aids.h) and Shift+F9, Ctrl+F9 or
+// reading aids over the prompter display (host/overlay/reading_aids.h) and Shift+F9, Ctrl+F9 or
 // the mouse wheel move their reading line; none of them reaches the keyboard buffer (the
 // program has no use for them). Closing the window is
 // answered like Esc, so the program asks its question.
@@ -19,9 +19,9 @@
 #include <memory>
 #include <string>
 
-#include "host/end_signals.h"
-#include "host/output_file.h"
-#include "host/window_renderer.h"
+#include "host/run/end_signals.h"
+#include "host/present/output_file.h"
+#include "host/present/window_renderer.h"
 #include "machine/machine.h"
 
 namespace marquee {

@@ -13,7 +13,7 @@ namespace {
 
 // An accelerated renderer presents at the display's refresh (vsync) where the platform
 // can: presents run on the window's thread, so they never hold the program up, and the
-// window loop sees whether they wait (host/frame_pacer.h) and paces the frames itself
+// window loop sees whether they wait (host/present/frame_pacer.h) and paces the frames itself
 // where they do not.
 constexpr Uint32 kAccelerated = SDL_RENDERER_PRESENTVSYNC;
 

@@ -1,6 +1,6 @@
 // The window and what puts its pictures on the screen (host/sdl/window_output.h): the
 // presenter of the window front-end. Which output it takes is --renderer's choice
-// (host/window_renderer.h); by default a graphics card's renderer, and the window's own
+// (host/present/window_renderer.h); by default a graphics card's renderer, and the window's own
 // surface where OpenGL is only a software rasteriser.
 #pragma once
 
@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "host/presenter.h"
-#include "host/render.h"
+#include "host/present/presenter.h"
+#include "machine/screen_picture.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/window_output.h"
 #include "machine/types.h"

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "host/present/picture_shape.h"
+
 namespace marquee {
 
 Box FitPicture(int width, int height) {
   if (width <= 0 || height <= 0) return {};
-  // Compare in integers so that a 4:3 output is filled exactly.
   int w = width;
   int h = height;
-  if (static_cast<long long>(width) * 3 > static_cast<long long>(height) * 4) {
-    w = static_cast<int>(static_cast<long long>(height) * 4 / 3);
+  if (picture_shape::Wider(width, height)) {
+    w = picture_shape::WidthFor(height);
   } else {
-    h = static_cast<int>(static_cast<long long>(width) * 3 / 4);
+    h = picture_shape::HeightFor(width);
   }
   return {(width - w) / 2, (height - h) / 2, w, h};
 }

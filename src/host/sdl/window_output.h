@@ -2,7 +2,7 @@
 // a texture, or the window's own surface. The window keeps one for its lifetime.
 #pragma once
 
-#include "host/render.h"
+#include "machine/screen_picture.h"
 
 namespace marquee {
 

@@ -1,0 +1,54 @@
+// The front-end's command line. Arguments that begin with "--" belong to the front-end;
+// all others, joined by single blanks, form the program's command tail.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/present/window_renderer.h"
+#include "machine/dos.h"
+#include "machine/types.h"
+
+namespace marquee {
+
+struct HostOptions {
+  bool headless = false;
+  std::string script;
+  std::string dump_dir;
+  // The EGA by default: its 15,700 lines a second on the display's screens are the rate
+  // the display's delays were made for (the default delay scrolls about 50 script lines
+  // a minute there, twice that on the VGA's 31,469).
+  AdapterKind adapter = AdapterKind::Ega;
+  bool mouse = true;
+  std::vector<DriveMapping> drives;
+  bool fullscreen = false;
+  int scale = 0;
+  int monitor = 0;
+  bool flip_vertical = false;
+  bool reading_aids = false;
+  WindowRenderer renderer = WindowRenderer::Auto;
+  std::string convert;
+  std::string to_text;
+  std::string open;
+  bool home_folder = false;
+  // Frames show video memory as it is (no movement between the display's steps).
+  bool exact_frames = false;
+  // Headless: frames at a virtual refresh of present_hz, present_lines high (4:3).
+  int present_hz = 0;
+  int present_lines = 0;
+  std::string present_log;     // per frame: time and the text's measured position
+  std::string present_frames;  // a directory for every frame as a PPM
+  // Window: the same log per presented frame.
+  std::string frame_log;
+  bool help = false;
+  bool version = false;
+  std::string command_tail;
+};
+
+// Returns nullopt and sets *error for an unknown option or a bad value.
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error);
+
+std::string HostUsage();
+
+}  // namespace marquee

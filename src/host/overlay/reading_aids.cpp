@@ -1,0 +1,142 @@
+#include "host/overlay/reading_aids.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "machine/glyphs.h"
+
+namespace marquee {
+
+namespace {
+
+constexpr int kAidsWidth = kAidsMinimumWidth;
+constexpr int kDisplayRows = 200;
+constexpr int kGlyphRowsOfLine = 32;
+constexpr std::uint32_t kMarkerColour = 0xFFFF55;  // bright yellow
+constexpr std::uint32_t kStripColour = 0x202020;
+constexpr std::uint32_t kStripText = 0xD0D0D0;
+
+std::string ClockText(Nanos t) {
+  const long long seconds = std::max<long long>(t / kSecond, 0);
+  char text[32];
+  if (seconds >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+  }
+  return text;
+}
+
+void Fill(Picture& picture, int x0, int y0, int x1, int y1, std::uint32_t colour) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, picture.width);
+  y1 = std::min(y1, picture.height);
+  for (int y = y0; y < y1; ++y) {
+    std::fill_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width + x0,
+                std::max(x1 - x0, 0), colour);
+  }
+}
+
+// An arrow pointing into the picture from its left or right edge, centred on row y.
+void Arrow(Picture& picture, int y, int size, bool from_left) {
+  for (int dy = -size; dy <= size; ++dy) {
+    const int length = (size - std::abs(dy)) * 2 + 1;
+    const int x0 = from_left ? 0 : picture.width - length;
+    Fill(picture, x0, y + dy, x0 + length, y + dy + 1, kMarkerColour);
+  }
+}
+
+void Text(Picture& picture, const std::string& text, int x, int y, int scale, bool mirrored) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto shape = glyphs::Cell8x8(static_cast<std::uint8_t>(text[i]));
+    for (int row = 0; row < 8; ++row) {
+      for (int col = 0; col < 8; ++col) {
+        if (!(shape[static_cast<std::size_t>(row)] & (0x80 >> col))) continue;
+        int px = x + (static_cast<int>(i) * 8 + col) * scale;
+        if (mirrored) px = picture.width - 1 - px - (scale - 1);
+        Fill(picture, px, y + row * scale, px + scale, y + (row + 1) * scale, kStripText);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void ReadingAids::MoveMarker(int rows) {
+  marker_row_ = std::clamp(marker_row_ + rows, 2, 197);
+}
+
+std::string StatusText(const PrompterStatus& status, Nanos now) {
+  const double rows_per_second = status.RowsPerSecond();
+  std::string speed = "-- lines/min  -- words/min";
+  std::string left = "--";
+  if (rows_per_second > 0) {
+    const double lines_a_minute = rows_per_second * 60.0 / kGlyphRowsOfLine;
+    const double words_per_line =
+        status.lines() > 0 ? static_cast<double>(status.words()) / status.lines() : 0.0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f lines/min  %.0f words/min", lines_a_minute,
+                  lines_a_minute * words_per_line);
+    speed = text;
+    left = ClockText(static_cast<Nanos>(std::llround(status.rows_left() / rows_per_second * kSecond)));
+  }
+  std::string line = speed + "  " + ClockText(status.Elapsed(now)) + "  left " + left;
+  if (status.paused()) line += "  paused";
+  return line;
+}
+
+void ScaleForAids(const Picture& in, Picture& out) {
+  const int factor = in.width <= 0 ? 1 : std::max(1, (kAidsWidth + in.width - 1) / in.width);
+  if (factor == 1) {
+    // A frame composed at the window's width already: a copy (the window's every frame).
+    out = in;
+    return;
+  }
+  out.width = in.width * factor;
+  out.height = in.height * factor;
+  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+  const auto out_width = static_cast<std::size_t>(out.width);
+  for (int y = 0; y < in.height; ++y) {
+    const std::uint32_t* src = in.pixels.data() + static_cast<std::size_t>(y) * in.width;
+    std::uint32_t* first = out.pixels.data() + static_cast<std::size_t>(y) * factor * out_width;
+    for (int x = 0; x < in.width; ++x) std::fill_n(first + x * factor, factor, src[x]);
+    // The other lines of the row are copies of its first.
+    for (int k = 1; k < factor; ++k) std::copy_n(first, out_width, first + k * out_width);
+  }
+}
+
+namespace {
+
+// Whole multiples of the scaled picture's 640 x 400, so that the aids keep their shape.
+int AidsScale(int width, int height) { return std::max(1, std::min(width / kAidsWidth, height / 400)); }
+int MarkerY(int height, int marker_row) { return marker_row * height / kDisplayRows; }
+constexpr int kArrowSize = 7;
+constexpr int kStripRows = 10;
+
+}  // namespace
+
+AidsRows RowsOfAids(int width, int height, int marker_row) {
+  const int scale = AidsScale(width, height);
+  const int y = MarkerY(height, marker_row);
+  const auto clamp = [height](int row) { return std::clamp(row, 0, height); };
+  return AidsRows{clamp(y - kArrowSize * scale), clamp(y + kArrowSize * scale + 1),
+                  clamp(height - kStripRows * scale), height};
+}
+
+void DrawReadingAids(const PrompterStatus& status, Nanos now, int marker_row, Picture& picture) {
+  if (!status.showing() || picture.width <= 0 || picture.height <= 0) return;
+  const int scale = AidsScale(picture.width, picture.height);
+  const int marker_y = MarkerY(picture.height, marker_row);
+  Arrow(picture, marker_y, kArrowSize * scale, true);
+  Arrow(picture, marker_y, kArrowSize * scale, false);
+
+  const int strip = kStripRows * scale;
+  Fill(picture, 0, picture.height - strip, picture.width, picture.height, kStripColour);
+  Text(picture, StatusText(status, now), 8 * scale, picture.height - strip + scale, scale,
+       status.mirrored());
+}
+
+}  // namespace marquee

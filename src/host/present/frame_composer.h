@@ -1,0 +1,84 @@
+// The presentation: what a frame shows at a given moment, made from a snapshot of the
+// screen (the picture video memory gives, and the panning register) and scaled to the
+// host's size.
+//
+// Video memory moves the text area in whole rows, one step at a time. Between two steps
+// the presentation shows the area at its position at the frame's time: the last step is
+// spread over the time until the next one is due, so at a steady speed every frame moves
+// the text by the same distance. The area lags memory by what remains of the last step
+// and never runs ahead of it: when the steps stop (a pause, a turn, an end, leaving) the
+// last step completes and the picture stands where memory is, with no step back. The
+// rows the last step pushed out of the area are taken from the snapshot before, so the
+// edge the text leaves at moves as smoothly as the rest.
+//
+// With `exact` set, frames show video memory as it is (scaled), as the window always did.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "machine/screen_picture.h"
+#include "host/snapshot/screen_snapshot.h"
+#include "machine/panning.h"
+#include "machine/prompter_status.h"
+#include "machine/types.h"
+
+namespace marquee {
+
+// Rows of the area the content stands behind memory at time `t` (signed like
+// PanningState::last_rows: positive while the area still has part of an upward step to
+// go), 0 when nothing scrolls or the last step is complete.
+double AreaLag(const PanningState& panning, Nanos t, bool step_under_way = false);
+
+// Where the content of the area stands at `t`, in source rows: the register's position
+// less the lag. Increases as the text moves up.
+double AreaPosition(const PanningState& panning, Nanos t, bool step_under_way = false);
+
+struct PresentationOptions {
+  int width = 1280;
+  int height = 960;
+  bool exact = false;
+  // A step over the finished frame (an overlay, a flip), run last; none when empty.
+  std::function<void(Picture& frame, Nanos t)> finish;
+};
+
+class FrameComposer {
+ public:
+  explicit FrameComposer(PresentationOptions options);
+
+  // The frame for time `t` from `snapshot` (the latest the program left), into `frame`
+  // at the options' size. The composer keeps a copy of the snapshot before it.
+  void Compose(const ScreenSnapshot& snapshot, Nanos t, Picture& frame);
+  // The same with the snapshot before kept by the caller: the latest it had of which
+  // `snapshot` steps on (StepsOn), or any other when there is none. Nothing is copied.
+  void Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot& before, Nanos t,
+               Picture& frame);
+
+  const PresentationOptions& options() const { return options_; }
+  // The area's position a frame for `t` would show, in host rows (see shown_position).
+  double PositionAt(const ScreenSnapshot& snapshot, Nanos t) const;
+  // The area's position the last frame showed, in host rows (0 without an area).
+  double shown_position() const { return shown_position_; }
+
+ private:
+  // The picture (this snapshot's, or the one before it) and source row that content
+  // row `content` of the area comes from; nullptr for background.
+  const std::uint32_t* AreaRow(const ScreenSnapshot& snapshot, const ScreenSnapshot& before,
+                               const Picture& picture, std::int64_t content) const;
+  void Remember(const ScreenSnapshot& snapshot, Nanos t);
+  // The area moves between steps in frames of this snapshot's picture.
+  bool Smooth(const ScreenSnapshot& snapshot, const Picture& picture) const;
+
+  PresentationOptions options_;
+  std::vector<int> columns_;  // source column of each frame column
+  int columns_for_ = -1;      // the source width columns_ was made for
+  // The snapshot before the current one, for the rows the last step pushed out.
+  ScreenSnapshot previous_;
+  std::uint64_t current_serial_ = 0;
+  bool have_current_ = false;
+  ScreenSnapshot current_;
+  double shown_position_ = 0;
+};
+
+}  // namespace marquee

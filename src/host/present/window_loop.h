@@ -1,0 +1,43 @@
+// The window's own thread of control (the main thread): it looks at the platform's
+// events, takes the newest snapshot the program published and presents one frame per
+// refresh of the output while the picture changes, until the program has ended.
+//
+// Frames are paced by the frame pacer (host/present/frame_pacer.h). Between changes the loop
+// rests in a wait for events, which a publication of the program ends at once.
+#pragma once
+
+#include "host/present/frame_pacer.h"
+#include "host/input/input_source.h"
+#include "host/present/presenter.h"
+#include "host/clock/real_time.h"
+#include "host/bridge/screen_exchange.h"
+#include "host/present/window_presentation.h"
+
+namespace marquee {
+
+class WindowLoop {
+ public:
+  WindowLoop(ScreenExchange& exchange, WindowPresentation& presentation, Presenter& presenter,
+             InputSource& events, const Timeline& timeline);
+
+  // Serves the window until the exchange says the program has ended.
+  void Run();
+  // The output's refresh period may have changed (another display, fullscreen).
+  void FramePeriodChanged();
+  const FramePacer& pacer() const { return pacer_; }
+
+ private:
+  void Take();
+  void Present(Nanos now);
+  // Waits until `t` on the timeline, handling events; returns early when one came.
+  void RestUntil(Nanos t);
+
+  ScreenExchange& exchange_;
+  WindowPresentation& presentation_;
+  Presenter& presenter_;
+  InputSource& events_;
+  Timeline timeline_;
+  FramePacer pacer_;
+};
+
+}  // namespace marquee

@@ -1,0 +1,80 @@
+// The machine on real time, for every front-end that has one (the window, the timing
+// benchmarks, any other output): the deadline sleeping, the catch-up after a stall and
+// the idle rest. A front-end adds only its input, its screen's way out and its sound.
+//
+// Time: the machine's timeline is tied to the host's steady clock at an origin taken
+// when the host is made. A wait sleeps until the steady clock reaches the deadline
+// (absolute, so nothing drifts), looking at input meanwhile. The timeline is caught up
+// with real time at yielding polls, and otherwise only when it lags more than kMaxLag
+// behind, so that a stall does not turn into a burst of steps.
+//
+// The screen: the host draws nothing itself. At every poll and at the start of every
+// wait it lets the screen publisher look at the screen (host/run/screen_publisher.h), and no
+// rest (a wait, a yielding poll) goes past the moment the publisher says a change it
+// holds back falls due: then it looks again. The window composes and presents on a
+// thread of its own, so that presenting never holds up the program's timeline.
+#pragma once
+
+#include "host/run/end_signals.h"
+#include "host/input/input_source.h"
+#include "host/clock/real_time.h"
+#include "host/run/screen_publisher.h"
+#include "machine/machine.h"
+
+namespace marquee {
+
+class RealTimeHost : public HostPort {
+ public:
+  // How far the timeline may lag behind real time before a poll or wait catches it up.
+  static constexpr Nanos kMaxLag = 20 * kMillisecond;
+
+  // What the front-end brings; each part may be missing. Without input, rests are plain
+  // sleeps; without a screen, nothing is shown; without sound, beeps are silent.
+  struct Parts {
+    InputSource* input = nullptr;
+    ScreenPublisher* screen = nullptr;
+    BeepSink* sound = nullptr;
+  };
+
+  // The machine's time now is the origin of its tie to real time.
+  RealTimeHost(Machine& machine, Parts parts);
+
+  void OnPoll(bool yield) override;
+  void WaitUntil(Nanos deadline) override;
+  void PlayBeep() override;
+
+  // Real time on the machine's timeline (safe to call from any thread).
+  Nanos Now() const { return timeline_.Now(); }
+  const Timeline& timeline() const { return timeline_; }
+  // How often the timeline was caught up after lagging more than kMaxLag.
+  int stalls() const { return stalls_; }
+
+  // From here on every poll and wait (and every turn of a long wait) ends the run with
+  // EndRequested once one of these signals has come (null: never).
+  void WatchEndSignals(const EndSignals* signals) { end_signals_ = signals; }
+
+ private:
+  void PollEvents();
+  void PollEventsIfDue(Nanos now);
+  // Rests up to `timeout` (whole milliseconds), ended early by input.
+  void WaitEvents(Nanos timeout);
+  void UpdateScreen(Nanos now);
+  // When the screen publisher wants to look again (ScreenPublisher::kNever: not before
+  // the next poll or wait).
+  Nanos ScreenDue() const;
+  // A yielding poll's rest of up to `wait` from `now`, ended early by input.
+  void Rest(Nanos now, Nanos wait);
+  void CatchUpIfLagging();
+
+  Machine& machine_;
+  Parts parts_;
+  const EndSignals* end_signals_ = nullptr;
+
+  const Timeline timeline_;
+  Nanos last_poll_ = -kSecond;  // when input was last looked at
+  bool yielding_ = false;       // the last poll yielded
+  Nanos idle_since_ = 0;        // start of the current run of yielding polls
+  int stalls_ = 0;
+};
+
+}  // namespace marquee

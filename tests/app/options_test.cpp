@@ -1,0 +1,85 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace marquee {
+namespace {
+
+TEST(HostOptions, FrontEndOptionsAreTakenOutAndTheRestFormsTheTail) {
+  std::string error;
+  auto o = ParseHostOptions({"/f", "--adapter", "cga", "script", "--no-mouse", "--drive=a=/tmp/x",
+                             "--drive", "D=/srv", "v"},
+                            &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->command_tail, "/f script v");
+  EXPECT_EQ(o->adapter, AdapterKind::Cga);
+  EXPECT_FALSE(o->mouse);
+  ASSERT_EQ(o->drives.size(), 2u);
+  EXPECT_EQ(o->drives[0].letter, 'A');
+  EXPECT_EQ(o->drives[0].host_dir, "/tmp/x");
+  EXPECT_EQ(o->drives[1].letter, 'D');
+
+  o = ParseHostOptions({"--open", "news.t22", "--to-text=old.t22", "e"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->open, "news.t22");
+  EXPECT_EQ(o->to_text, "old.t22");
+  EXPECT_EQ(o->command_tail, "e");
+
+  o = ParseHostOptions({"--headless", "--script", "s", "--dump-dir=out", "--scale", "2", "--fullscreen"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->script, "s");
+  EXPECT_EQ(o->dump_dir, "out");
+  EXPECT_EQ(o->scale, 2);
+  EXPECT_TRUE(o->fullscreen);
+  EXPECT_EQ(o->command_tail, "");
+  EXPECT_EQ(o->monitor, 0);
+  EXPECT_FALSE(o->flip_vertical);
+  EXPECT_FALSE(o->reading_aids);
+  EXPECT_EQ(o->renderer, WindowRenderer::Auto);
+
+  const std::pair<const char*, WindowRenderer> renderers[] = {{"auto", WindowRenderer::Auto},
+                                                              {"gpu", WindowRenderer::Gpu},
+                                                              {"software", WindowRenderer::Software},
+                                                              {"surface", WindowRenderer::Surface}};
+  for (const auto& [name, renderer] : renderers) {
+    o = ParseHostOptions({"--renderer", name}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->renderer, renderer) << name;
+  }
+
+  o = ParseHostOptions({"--monitor", "2", "--flip-vertical", "--reading-aids", "J"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->monitor, 2);
+  EXPECT_TRUE(o->flip_vertical);
+  EXPECT_TRUE(o->reading_aids);
+  EXPECT_EQ(o->command_tail, "J");
+}
+
+TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--adapter", "hercules"}, "unknown adapter 'hercules' (vga, ega, ega-mono, cga, mda)"},
+      {{"--adapter"}, "--adapter needs a value"},
+      {{"--scale", "0"}, "--scale needs a whole number from 1 to 16"},
+      {{"--scale", "2x"}, "--scale needs a whole number from 1 to 16"},
+      {{"--monitor", "0"}, "--monitor needs a whole number from 1 (the first monitor) to 64"},
+      {{"--monitor", "65"}, "--monitor needs a whole number from 1 (the first monitor) to 64"},
+      {{"--monitor", "first"}, "--monitor needs a whole number from 1 (the first monitor) to 64"},
+      {{"--drive", "CC=/"}, "--drive needs X=DIR"},
+      {{"--drive", "1=/"}, "--drive needs X=DIR"},
+      {{"--headless"}, "--headless needs --script FILE"},
+      {{"--open"}, "--open needs a value"},
+      {{"--to-text", ""}, "--to-text needs a value"},
+      {{"--renderer", "opengl"}, "unknown renderer 'opengl' (auto, gpu, software, surface)"},
+      {{"--renderer"}, "--renderer needs a value"},
+  };
+  for (const auto& [args, message] : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseHostOptions(args, &error));
+    EXPECT_EQ(error, message);
+  }
+}
+
+}  // namespace
+}  // namespace marquee
