@@ -20,6 +20,7 @@
 
 #include "display/live_controls.h"
 #include "display/scroll_engine.h"
+#include "host/clock/virtual_time.h"
 #include "host/present/motion_track.h"
 #include "host/present/virtual_display.h"
 #include "machine/machine.h"
@@ -46,24 +47,21 @@ const Machine_ kMachines[] = {
 // Virtual time; every stretch of time the timeline passes shows its frames.
 class VirtualHost : public HostPort {
  public:
-  explicit VirtualHost(VirtualDisplay* display) : display_(display) {}
-  void WaitUntil(Nanos deadline) override {
-    if (display_ && machine_) display_->Until(*machine_, deadline);
-  }
+  VirtualHost(Machine& machine, VirtualDisplay* display)
+      : machine_(machine), display_(display), time_(machine.clock, [this](Nanos until) {
+          if (display_) display_->Until(machine_, until);
+        }) {}
+  void WaitUntil(Nanos deadline) override { time_.WaitUntil(deadline); }
   void OnPoll(bool yield) override {
-    Machine& machine = *machine_;
-    if (display_) display_->Observe(machine);
-    if (yield) {
-      if (display_) display_->Until(machine, machine.clock.Now() + kMillisecond);
-      machine.clock.Advance(kMillisecond);
-    }
+    if (display_) display_->Observe(machine_);
+    if (yield) time_.Yield();
   }
   void PlayBeep() override {}
-  void Attach(Machine& machine) { machine_ = &machine; }
 
  private:
+  Machine& machine_;
   VirtualDisplay* display_;
-  Machine* machine_ = nullptr;
+  VirtualTime time_;
 };
 
 struct Display {
@@ -130,9 +128,8 @@ Stats Measure(const Machine_& m, std::int16_t delay, int direction, int hz, int 
     moved.push_back(*d);
   });
   Display d(m, delay, direction);
-  VirtualHost host(&display);
+  VirtualHost host(d.machine, &display);
   d.machine.AttachHost(&host);
-  host.Attach(d.machine);
   if (!d.Start()) return {};
   const Nanos settle = d.machine.clock.Now() + 300 * kMillisecond;
   while (d.machine.clock.Now() < settle) d.Step();
@@ -173,9 +170,8 @@ Stats Measure(const Machine_& m, std::int16_t delay, int direction, int hz, int 
 // Rows a second the clock rules give: a step's rows over its time on the machine's clock.
 double NominalRowsPerSecond(const Machine_& m, std::int16_t delay, int direction) {
   Display d(m, delay, direction);
-  VirtualHost host(nullptr);
+  VirtualHost host(d.machine, nullptr);
   d.machine.AttachHost(&host);
-  host.Attach(d.machine);
   if (!d.Start()) return 0;
   for (int i = 0; i < 3; ++i) d.Step();
   const Nanos before = d.machine.clock.Now();
