@@ -72,6 +72,24 @@ TEST_F(HeadlessHostTest, BurstFillsTheBufferAndDropsTheRestWithBeeps) {
   EXPECT_EQ(m.speaker.beeps(), 5u);
 }
 
+TEST_F(HeadlessHostTest, ALoopThatPollsWithoutEverLettingTimePassStillGetsItsKeys) {
+  // Work between the polls keeps them from being idle, so none yields: only the guard
+  // lets time pass, a millisecond once kPollsWithoutTime polls in a row found the clock
+  // where it was (the first poll has none before it).
+  HeadlessHost host(m, Parse("pace 2\nkey a\n"), dir, dir);
+  m.AttachHost(&host);
+  long polls = 0;
+  std::optional<Key> key;
+  while (!key) {
+    m.activity.Note();
+    key = m.KeyWaiting();
+    ++polls;
+  }
+  EXPECT_EQ(key, (Key{'a', 30}));
+  EXPECT_EQ(m.clock.Now(), 2 * kMillisecond);
+  EXPECT_EQ(polls, 2 * (HeadlessHost::kPollsWithoutTime + 1) + 1);
+}
+
 TEST_F(HeadlessHostTest, FailedChecksEndTheRunWithTheirLine) {
   HeadlessHost host(m, Parse("key a\nbeeps 1\n"), dir, dir);
   m.AttachHost(&host);

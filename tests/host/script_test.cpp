@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace marquee {
 namespace {
 
@@ -25,17 +27,19 @@ TEST(ScriptParser, ReadsEveryCommand) {
       << error;
   using K = ScriptCommand::Kind;
   ASSERT_EQ(script.commands.size(), 10u);
-  EXPECT_EQ(script.commands[0].kind, K::Keys);
-  EXPECT_EQ(script.commands[0].keys[0], (Key{0, 60}));
-  EXPECT_EQ(script.commands[1].keys.size(), 8u);
-  EXPECT_EQ(script.commands[1].keys[2], (Key{' ', 57}));
+  EXPECT_EQ(script.commands[0].kind, K::Input);
+  EXPECT_EQ(script.commands[0].input, (std::vector<InputEvent>{KeyPress{Key{0, 60}}}));
+  EXPECT_EQ(script.commands[1].kind, K::Input);
+  ASSERT_EQ(script.commands[1].input.size(), 8u);
+  EXPECT_EQ(script.commands[1].input[2], (InputEvent{KeyPress{Key{' ', 57}}}));
   EXPECT_EQ(script.commands[1].line, 4);
   EXPECT_EQ(script.commands[2].kind, K::Burst);
   EXPECT_EQ(script.commands[3].kind, K::Wait);
   EXPECT_EQ(script.commands[3].number, 250);
   EXPECT_EQ(script.commands[4].kind, K::Pace);
-  EXPECT_EQ(script.commands[5].button, MouseButton::Right);
-  EXPECT_TRUE(script.commands[5].down);
+  EXPECT_EQ(script.commands[5].kind, K::Input);
+  EXPECT_EQ(script.commands[5].input,
+            (std::vector<InputEvent>{MouseButtonChange{MouseButton::Right, true}}));
   EXPECT_EQ(script.commands[6].text, "after-fill");
   EXPECT_EQ(script.commands[7].number, 2);
   EXPECT_EQ(script.commands[8].bytes, std::string("\x20\x30"));
@@ -49,25 +53,22 @@ TEST(ScriptParser, ReadsTheVirtualControllersCommands) {
                                "joystick button 3 down\njoystick button 1 up\njoystick unplug\n",
                           script, &error))
       << error;
-  using P = ScriptCommand::Pad;
-  ASSERT_EQ(script.commands.size(), 6u);
-  EXPECT_EQ(script.commands[0].kind, ScriptCommand::Kind::Joystick);
-  EXPECT_EQ(script.commands[0].pad, P::Plug);
-  EXPECT_EQ(script.commands[1].pad, P::Axis);
-  EXPECT_EQ(script.commands[1].pad_value, -32768);
-  EXPECT_EQ(script.commands[2].pad_value, 32767);
-  EXPECT_EQ(script.commands[3].pad, P::Button);
-  EXPECT_EQ(script.commands[3].pad_value, 3);
-  EXPECT_TRUE(script.commands[3].down);
-  EXPECT_FALSE(script.commands[4].down);
-  EXPECT_EQ(script.commands[5].pad, P::Unplug);
+  const std::vector<InputEvent> expected = {
+      GamePortPlug{true},  GamePortAxis{-32768},         GamePortAxis{32767},
+      GamePortButton{3, true}, GamePortButton{1, false}, GamePortPlug{false},
+  };
+  ASSERT_EQ(script.commands.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(script.commands[i].kind, ScriptCommand::Kind::Input) << "line " << i + 1;
+    EXPECT_EQ(script.commands[i].input, (std::vector<InputEvent>{expected[i]})) << "line " << i + 1;
+  }
 }
 
 TEST(ScriptParser, TypesUtf8AsCp437) {
   Script script;
   ASSERT_TRUE(ParseScript("t", "type caf\xC3\xA9\n", script, nullptr));
-  ASSERT_EQ(script.commands[0].keys.size(), 4u);
-  EXPECT_EQ(script.commands[0].keys[3], (Key{130, 0}));
+  ASSERT_EQ(script.commands[0].input.size(), 4u);
+  EXPECT_EQ(script.commands[0].input[3], (InputEvent{KeyPress{Key{130, 0}}}));
 }
 
 TEST(ScriptParser, TakesLongTimesUpToTheScriptsTotal) {

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "host/snapshot/snapshot_keeper.h"
-#include "host/bridge/input_queue.h"
 #include "host/bridge/screen_exchange.h"
 #include "host/present/window_loop.h"
 #include "support/recording_presenter.h"
@@ -23,32 +22,6 @@ using std::chrono::steady_clock;
 
 Nanos Since(steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now() - start).count();
-}
-
-TEST(InputQueue, WhatTheWindowQueuesReachesTheMachineInOrderAndEndsARest) {
-  Machine machine{MachineConfig{}};
-  InputQueue queue;
-  std::thread window([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    queue.PressKey(Key{'a', 30});
-    queue.SetMouseButton(MouseButton::Left, true);
-    queue.Plug(true);
-    queue.SetButton(2, true);
-    queue.SetAxis(1234);
-    queue.PressKey(Key{'b', 48});
-  });
-  const auto start = steady_clock::now();
-  queue.WaitFor(60 * kSecond);
-  EXPECT_LT(Since(start), 30 * kSecond) << "the rest ended when input came";
-  window.join();
-  EXPECT_TRUE(queue.ApplyTo(machine));
-  EXPECT_EQ(machine.keyboard.Pop(), (Key{'a', 30}));
-  EXPECT_EQ(machine.keyboard.Pop(), (Key{'b', 48}));
-  EXPECT_EQ(machine.MouseButtonStatus(), 1);
-  EXPECT_TRUE(machine.game_port.connected()) << "plugged before the button and the axis";
-  EXPECT_TRUE(machine.game_port.Held(2));
-  EXPECT_EQ(machine.game_port.axis(), 1234);
-  EXPECT_FALSE(queue.ApplyTo(machine));
 }
 
 TEST(ScreenExchange, ASnapshotThatDiffersOnlyInItsStepUnderWayOrStatusIsToldByThose) {

@@ -3,6 +3,7 @@
 #include <SDL_keyboard.h>
 #include <gtest/gtest.h>
 
+#include <variant>
 #include <vector>
 
 namespace marquee {
@@ -15,21 +16,23 @@ constexpr std::uint16_t kAlt = KMOD_LALT;
 constexpr std::uint16_t kNum = KMOD_NUM;
 constexpr std::uint16_t kCaps = KMOD_CAPS;
 
+using Kind = KeyTranslation::Kind;
+
 struct Case {
   SDL_Scancode scancode;
   std::uint16_t mods;
-  KeyAction action;
+  Kind kind;
   int ascii;
   int scan;
 };
 
 KeyTranslation Expected(const Case& c) {
-  return {c.action, Key{static_cast<std::uint8_t>(c.ascii), static_cast<std::uint8_t>(c.scan)}};
+  return {c.kind, Key{static_cast<std::uint8_t>(c.ascii), static_cast<std::uint8_t>(c.scan)}, {}};
 }
 
-constexpr KeyAction kPress = KeyAction::Press;
-constexpr KeyAction kText = KeyAction::AwaitText;
-constexpr KeyAction kIgnore = KeyAction::Ignore;
+constexpr Kind kPress = Kind::Press;
+constexpr Kind kText = Kind::AwaitText;
+constexpr Kind kIgnore = Kind::Ignore;
 
 TEST(TranslateKeyDown, GivesTheBiosPairs) {
   const std::vector<Case> cases = {
@@ -150,23 +153,40 @@ TEST(TranslateKeyDown, GivesTheBiosPairs) {
   }
 }
 
-TEST(TranslateKeyDown, F11AndF12AreTheHostShortcutsWithAnyModifier) {
-  for (std::uint16_t mods : {kNone, kShift, kCtrl, kAlt}) {
-    EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F11, mods).action, KeyAction::ToggleFullscreen);
-    EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F12, mods).action, KeyAction::Screenshot);
+TEST(TranslateKeyDown, F9F11AndF12AreTheOperatorsWithAnyModifier) {
+  struct OperatorCase {
+    SDL_Scancode scancode;
+    std::uint16_t mods;
+    OperatorAction action;
+  };
+  const std::vector<OperatorCase> cases = {
+      {SDL_SCANCODE_F11, kNone, ToggleFullscreen{}},
+      {SDL_SCANCODE_F11, kShift, ToggleFullscreen{}},
+      {SDL_SCANCODE_F11, kCtrl, ToggleFullscreen{}},
+      {SDL_SCANCODE_F11, kAlt, ToggleFullscreen{}},
+      {SDL_SCANCODE_F12, kNone, TakeScreenshot{}},
+      {SDL_SCANCODE_F12, kShift, TakeScreenshot{}},
+      {SDL_SCANCODE_F12, kCtrl, TakeScreenshot{}},
+      {SDL_SCANCODE_F12, kAlt, TakeScreenshot{}},
+      // F9 is the reading aids': Shift and Ctrl move the reading line up and down.
+      {SDL_SCANCODE_F9, kNone, ToggleReadingAids{}},
+      {SDL_SCANCODE_F9, kAlt, ToggleReadingAids{}},
+      {SDL_SCANCODE_F9, kShift, MoveMarker{-1}},
+      {SDL_SCANCODE_F9, KMOD_RSHIFT | kNum, MoveMarker{-1}},
+      {SDL_SCANCODE_F9, kCtrl, MoveMarker{1}},
+  };
+  for (const OperatorCase& c : cases) {
+    EXPECT_EQ(TranslateKeyDown(c.scancode, c.mods), (KeyTranslation{Kind::Operator, {}, c.action}))
+        << SDL_GetScancodeName(c.scancode) << " with modifiers 0x" << std::hex << c.mods;
   }
-  // F9 is the reading aids': Shift and Ctrl move the reading line.
-  EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F9, kNone).action, KeyAction::ToggleReadingAids);
-  EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F9, kAlt).action, KeyAction::ToggleReadingAids);
-  EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F9, kShift).action, KeyAction::MarkerUp);
-  EXPECT_EQ(TranslateKeyDown(SDL_SCANCODE_F9, kCtrl).action, KeyAction::MarkerDown);
 }
 
-// Feeds events as SDL delivers them and collects the pairs.
+// Feeds events as SDL delivers them and collects what comes out: pairs (any other
+// input event would fail the test) and the operator's actions.
 class CombinerTest : public ::testing::Test {
  protected:
-  KeyAction Down(SDL_Scancode s, std::uint16_t mods = kNone, bool repeat = false) {
-    return combiner.KeyDown(s, mods, repeat);
+  void Down(SDL_Scancode s, std::uint16_t mods = kNone, bool repeat = false) {
+    combiner.KeyDown(s, mods, repeat);
   }
   void Text(const char* utf8) { combiner.TextInput(utf8); }
   void End() { combiner.EndOfEvents(); }
@@ -175,7 +195,9 @@ class CombinerTest : public ::testing::Test {
   }
 
   std::vector<Key> pairs;
-  KeyCombiner combiner{[this](Key k) { pairs.push_back(k); }};
+  std::vector<OperatorAction> actions;
+  KeyCombiner combiner{[this](const InputEvent& e) { pairs.push_back(std::get<KeyPress>(e).key); },
+                       [this](const OperatorAction& a) { actions.push_back(a); }};
 };
 
 TEST_F(CombinerTest, CharacterKeysTakeTheirTextWithTheKeysScanCode) {
@@ -254,17 +276,31 @@ TEST_F(CombinerTest, SwallowingEndsWithTheBatchOfEvents) {
   EXPECT_EQ(pairs, (std::vector<Key>{K(13, 28), K('x', 45)}));
 }
 
-TEST_F(CombinerTest, TheFullscreenShortcutNeverReachesTheBuffer) {
-  EXPECT_EQ(Down(SDL_SCANCODE_F11), KeyAction::ToggleFullscreen);
+TEST_F(CombinerTest, TheWindowsOwnKeysAreActionsOnceAPressAndNeverPairs) {
+  Down(SDL_SCANCODE_F11);
   Text("x");  // not that a text would come, but it must not leak
-  EXPECT_EQ(Down(SDL_SCANCODE_F11, kNone, true), KeyAction::Ignore);
-  EXPECT_EQ(Down(SDL_SCANCODE_F12), KeyAction::Screenshot);
-  EXPECT_EQ(Down(SDL_SCANCODE_F12, kNone, true), KeyAction::Ignore);
-  EXPECT_EQ(Down(SDL_SCANCODE_F9), KeyAction::ToggleReadingAids);
-  EXPECT_EQ(Down(SDL_SCANCODE_F9, kNone, true), KeyAction::Ignore);
-  EXPECT_EQ(Down(SDL_SCANCODE_F9, kShift, true), KeyAction::MarkerUp);  // held, it moves on
+  Down(SDL_SCANCODE_F11, kNone, true);
+  Down(SDL_SCANCODE_F12);
+  Down(SDL_SCANCODE_F12, kNone, true);
+  Down(SDL_SCANCODE_F9);
+  Down(SDL_SCANCODE_F9, kNone, true);
+  Down(SDL_SCANCODE_F9, kShift);
+  Down(SDL_SCANCODE_F9, kShift, true);  // held, the reading line moves on
+  Down(SDL_SCANCODE_F9, kCtrl, true);
   End();
   EXPECT_TRUE(pairs.empty());
+  EXPECT_EQ(actions, (std::vector<OperatorAction>{ToggleFullscreen{}, TakeScreenshot{},
+                                                  ToggleReadingAids{}, MoveMarker{-1},
+                                                  MoveMarker{-1}, MoveMarker{1}}));
+}
+
+TEST_F(CombinerTest, KeysAfterAnActionStillGiveTheirPairs) {
+  Down(SDL_SCANCODE_F12);
+  Down(SDL_SCANCODE_A);
+  Text("a");
+  End();
+  EXPECT_EQ(pairs, (std::vector<Key>{K('a', 30)}));
+  EXPECT_EQ(actions, (std::vector<OperatorAction>{TakeScreenshot{}}));
 }
 
 TEST_F(CombinerTest, ModifiersAloneGiveNothing) {
@@ -272,6 +308,7 @@ TEST_F(CombinerTest, ModifiersAloneGiveNothing) {
   Down(SDL_SCANCODE_LCTRL, kShift | kCtrl);
   End();
   EXPECT_TRUE(pairs.empty());
+  EXPECT_TRUE(actions.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // thread serves the window, as in the real program.
 #define SDL_MAIN_HANDLED
 #include "host/sdl/sdl_host.h"
+#include "support/temp_dir.h"
 #include "support/window_program_test.h"
 
 #include <SDL.h>
@@ -13,6 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+
+#include "host/bridge/input_queue.h"
+#include "host/bridge/operator_queue.h"
 
 namespace marquee {
 namespace {
@@ -87,6 +91,37 @@ TEST_F(SdlHostTest, F12SavesTheScreenAsAPictureBesideWhereTheWindowOpened) {
     EXPECT_EQ(shot->h, 400);
     SDL_FreeSurface(shot);
     std::filesystem::remove(dir / "marquee-screen-1.bmp");
+  });
+}
+
+// Another front-end (a remote, say) on a thread of its own feeds the window's two
+// queues: its input reaches the program, and its actions the window alone.
+class SdlHostQueuesTest : public SdlHostTest {
+ protected:
+  // The screenshot goes where the window opened: a directory of this test's own.
+  SdlHostQueuesTest() { dir.Enter(); }
+  testing::TempDir dir{"queues"};
+};
+
+TEST_F(SdlHostQueuesTest, AnotherFrontEndFeedsInputToTheProgramAndActionsToTheWindow) {
+  AsProgram([&] {
+    machine.KeyWaiting();  // the program's screen has gone to the window
+    std::thread remote([&] {
+      host->operator_queue().Push(ToggleReadingAids{});
+      host->operator_queue().Push(MoveMarker{-2'000'000'000});  // held inside the text area
+      host->operator_queue().Push(MoveMarker{2'000'000'000});
+      host->operator_queue().Push(TakeScreenshot{});
+      host->input_queue().Push(MouseButtonChange{MouseButton::Right, true});
+      host->input_queue().Push(KeyPress{Key{'a', 30}});
+    });
+    remote.join();
+    EXPECT_EQ(machine.ReadKey(), (Key{'a', 30}));
+    EXPECT_EQ(machine.MouseButtonStatus(), 2);
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(dir / "marquee-screen-1.bmp"); }))
+        << "the window took the screenshot";
+    EXPECT_FALSE(machine.KeyWaiting().has_value()) << "no action reached the program";
+    EXPECT_EQ(machine.MousePressCount(MouseButton::Left), 0);
+    EXPECT_EQ(machine.MousePressCount(MouseButton::Right), 1);
   });
 }
 

@@ -1,10 +1,11 @@
-// The front-end of the tests: virtual time (waits pass at once and are recorded; a
-// yielding poll lets a millisecond pass), input given by the test, and guards that end a
-// test whose program reads on and on.
+// The front-end of the tests: virtual time (host/clock/virtual_time.h: waits pass at
+// once and are recorded; a yielding poll lets a millisecond pass), input given by the
+// test, and guards that end a test whose program reads on and on.
 //
-// Input comes two ways, and a test may use both: steps (keys, or any action) run one at
-// a time at polls that find the keyboard empty, in the order given; timed actions run at
-// the first poll at or after their machine time. Once steps were given, a program that
+// Input comes two ways, and a test may use both: steps (input events, or any action)
+// run one at a time at polls that find the keyboard empty, in the order given; timed
+// actions run at the first poll at or after their machine time. Input events reach the
+// machine as every front-end's do (host/input/input_event.h). Once steps were given, a program that
 // keeps polling after the last one is reading input the test did not give: OutOfInput.
 #pragma once
 
@@ -13,11 +14,14 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "host/clock/virtual_time.h"
+#include "host/input/input_event.h"
 #include "machine/machine.h"
 
 namespace marquee::testing {
@@ -53,16 +57,22 @@ class TestHost : public HostPort {
   // Becomes the machine's front-end.
   void Attach(Machine& machine) {
     machine_ = &machine;
+    time_.emplace(machine.clock, [this](Nanos until) {
+      if (on_time) on_time(*machine_, until);
+    });
     machine.AttachHost(this);
   }
 
   // Steps.
   void Keys(std::initializer_list<Key> keys) {
-    for (Key k : keys) Then([k](Machine& m) { m.PressKey(k); });
+    for (Key k : keys) Then(KeyPress{k});
   }
   void Then(Action step) {
     steps_.push_back(std::move(step));
     steps_given_ = true;
+  }
+  void Then(const InputEvent& event) {
+    Then([event](Machine& m) { ApplyInputEvent(m, event); });
   }
   // Keys as the editor's tests type them: a character with scan code 0, or an
   // extended key by its scan code.
@@ -78,20 +88,18 @@ class TestHost : public HostPort {
 
   // Timed actions.
   void At(Nanos t, Action action) { timed_.emplace(t, std::move(action)); }
-  void KeyAt(Nanos t, Key key) {
-    At(t, [key](Machine& m) { m.PressKey(key); });
+  void At(Nanos t, const InputEvent& event) {
+    At(t, [event](Machine& m) { ApplyInputEvent(m, event); });
   }
-  void ButtonAt(Nanos t, MouseButton button, bool down) {
-    At(t, [button, down](Machine& m) { m.SetMouseButton(button, down); });
-  }
+  void KeyAt(Nanos t, Key key) { At(t, KeyPress{key}); }
+  void ButtonAt(Nanos t, MouseButton button, bool down) { At(t, MouseButtonChange{button, down}); }
 
   void OnPoll(bool yield) override {
     Machine& machine = *machine_;
     ++polls;
     if (yield) {
       ++yields;
-      if (on_time) on_time(machine, machine.clock.Now() + kMillisecond);
-      machine.clock.Advance(kMillisecond);
+      time_->Yield();
     }
     while (!timed_.empty() && timed_.begin()->first <= machine.clock.Now()) {
       auto action = std::move(timed_.begin()->second);
@@ -99,11 +107,9 @@ class TestHost : public HostPort {
       action(machine);
     }
     if (on_poll) on_poll(machine);
-    const Nanos now = machine.clock.Now();
-    if (now > limit) throw OutOfTime();
-    polls_without_time_ = now == last_poll_time_ ? polls_without_time_ + 1 : 0;
-    if (stuck_after_polls > 0 && polls_without_time_ > stuck_after_polls) throw Stuck();
-    last_poll_time_ = now;
+    if (machine.clock.Now() > limit) throw OutOfTime();
+    const long polls_without_time = time_->CountPoll();
+    if (stuck_after_polls > 0 && polls_without_time > stuck_after_polls) throw Stuck();
 
     if (!machine.keyboard.empty()) return;
     if (steps_.empty()) {
@@ -115,8 +121,8 @@ class TestHost : public HostPort {
     step(machine);
   }
   void WaitUntil(Nanos deadline) override {
-    if (on_time) on_time(*machine_, deadline);
-    waits.push_back({deadline, deadline - last_poll_time_, machine_->video.PaletteEntry(15),
+    time_->WaitUntil(deadline);
+    waits.push_back({deadline, deadline - time_->last_poll(), machine_->video.PaletteEntry(15),
                      machine_->video.PaletteEntry(0)});
   }
   void PlayBeep() override { ++beeps; }
@@ -142,8 +148,7 @@ class TestHost : public HostPort {
   bool steps_given_ = false;
   int polls_after_steps_ = 0;
   std::multimap<Nanos, Action> timed_;
-  Nanos last_poll_time_ = 0;
-  long polls_without_time_ = 0;
+  std::optional<VirtualTime> time_;  // on the attached machine's clock
 };
 
 }  // namespace marquee::testing

@@ -1,38 +1,25 @@
-// Input passed from the window's thread to the program's: the window turns the
-// platform's events into keys, mouse buttons and game port changes and queues them; the
-// program's real-time host applies them to the machine, in the order they came, when it
-// looks at input (InputSource), and a rest of the program's ends as soon as one comes.
+// Input passed to the program's thread from the others: a front-end (the window, a
+// remote) turns what it receives into input events (host/input/input_event.h) and
+// queues them from any thread; the program's real-time host applies them to the
+// machine, in the order they came, when it looks at input (InputSource), and a rest of
+// the program's ends as soon as one comes.
 #pragma once
 
 #include <condition_variable>
-#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <vector>
 
+#include "host/input/input_event.h"
 #include "host/input/input_source.h"
 #include "machine/machine.h"
 
 namespace marquee {
 
-// Where a game controller's state goes: the machine's game port, directly or by way of
-// the queue.
-class GamePortInput {
+class InputQueue {
  public:
-  virtual ~GamePortInput() = default;
-  virtual void Plug(bool connected) = 0;
-  virtual void SetAxis(std::int16_t value) = 0;
-  virtual void SetButton(int button, bool down) = 0;
-};
-
-class InputQueue : public GamePortInput {
- public:
-  // The window's side (any thread).
-  void PressKey(Key key);
-  void SetMouseButton(MouseButton button, bool down);
-  void Plug(bool connected) override;
-  void SetAxis(std::int16_t value) override;
-  void SetButton(int button, bool down) override;
+  // Any thread.
+  void Push(const InputEvent& event);
 
   // The program's side: applies what came, in order; true when anything did.
   bool ApplyTo(Machine& machine);
@@ -40,20 +27,10 @@ class InputQueue : public GamePortInput {
   void WaitFor(Nanos timeout);
 
  private:
-  struct Event {
-    enum class Kind : std::uint8_t { Key, Mouse, Plug, Axis, Button } kind;
-    Key key{};
-    MouseButton mouse = MouseButton::Left;
-    bool down = false;
-    int button = 0;
-    std::int16_t value = 0;
-  };
-  void Push(const Event& event);
-
   std::mutex mutex_;
   std::condition_variable arrived_;
-  std::vector<Event> events_;
-  std::vector<Event> taking_;  // the program's copy, reused
+  std::vector<InputEvent> events_;
+  std::vector<InputEvent> taking_;  // the program's copy, reused
 };
 
 // The queue as the program's input: looking at input applies what the window queued.

@@ -27,7 +27,10 @@ HeadlessHost::HeadlessHost(Machine& machine, Script script, std::filesystem::pat
       script_(std::move(script)),
       signals_(signals),
       dump_dir_(std::move(dump_dir)),
-      base_dir_(std::move(base_dir)) {}
+      base_dir_(std::move(base_dir)),
+      time_(machine.clock, [this](Nanos until) {
+        if (display_) display_->Until(machine_, until);
+      }) {}
 
 void HeadlessHost::Fail(const ScriptCommand& command, const std::string& what) const {
   throw RunEnded(kScriptCheckFailed, script_.file + ":" + std::to_string(command.line) + ": " + what);
@@ -37,22 +40,13 @@ void HeadlessHost::OnPoll(bool yield) {
   ThrowIfEndRequested(signals_);
   if (display_) display_->Observe(machine_);
   if (yield) {
-    Advance(IdleRest());
+    time_.Yield(IdleRest());
   } else {
     settled_polls_ = 0;
   }
-  const Nanos now = machine_.clock.Now();
-  if (now == last_poll_time_) {
-    // A busy loop that polls without ever waiting: let a millisecond pass now and then
-    // so that virtual time cannot stand still.
-    if (++polls_without_time_ > 100000) {
-      Advance(kMillisecond);
-      polls_without_time_ = 0;
-    }
-  } else {
-    polls_without_time_ = 0;
-  }
-  last_poll_time_ = machine_.clock.Now();
+  // A busy loop that polls without ever waiting: let a millisecond pass now and then so
+  // that virtual time cannot stand still.
+  if (time_.CountPoll() > kPollsWithoutTime) time_.Nudge();
 
   if (!machine_.keyboard.empty()) return;
   if (!ReachNextAction()) throw RunEnded(0, "");
@@ -73,32 +67,28 @@ Nanos HeadlessHost::IdleRest() {
   // is not known, but kIdleSkipPolls is a multiple of every length up to
   // kLongestIdleRound. A key still in the buffer (a loop that polls only the mouse)
   // holds the script up: then only steps.
+  constexpr Nanos kStep = VirtualTime::kYieldRest;
   if (settled_polls_ < kSettlingPolls) ++settled_polls_;
   if (!skip_idle_ || settled_polls_ < kSettlingPolls || !machine_.keyboard.empty() ||
       !ReachNextAction()) {
-    return kMillisecond;
+    return kStep;
   }
   const Nanos ahead = NextDue() - machine_.clock.Now();
-  if (ahead <= kMillisecond) return kMillisecond;
+  if (ahead <= kStep) return kStep;
   // Stepping would carry the command out `polls` polls from now, this one the first.
-  const std::int64_t polls = (ahead + kMillisecond - 1) / kMillisecond;
+  const std::int64_t polls = (ahead + kStep - 1) / kStep;
   const std::int64_t skipped = (polls - 1) / kIdleSkipPolls * kIdleSkipPolls;
-  return (1 + skipped) * kMillisecond;
-}
-
-void HeadlessHost::Advance(Nanos duration) {
-  if (display_) display_->Until(machine_, machine_.clock.Now() + duration);
-  machine_.clock.Advance(duration);
+  return (1 + skipped) * kStep;
 }
 
 void HeadlessHost::WaitUntil(Nanos deadline) {
   ThrowIfEndRequested(signals_);
   // The wait has moved the timeline to its deadline; until then the screen was as it is.
-  if (display_) display_->Until(machine_, deadline);
-  const Nanos start = std::max(last_poll_time_, last_deadline_);
+  time_.WaitUntil(deadline);
+  const Nanos start = std::max(time_.last_poll(), last_deadline_);
   last_deadline_ = deadline;
   if (deadline - start < kLongWait) return;
-  if (!machine_.keyboard.empty() || key_index_ != 0 || !ReachNextAction()) return;
+  if (!machine_.keyboard.empty() || input_index_ != 0 || !ReachNextAction()) return;
   const ScriptCommand& command = script_.commands[next_];
   using K = ScriptCommand::Kind;
   if (command.kind != K::Dump && command.kind != K::DumpAids && command.kind != K::Beeps &&
@@ -139,28 +129,13 @@ bool HeadlessHost::ReachNextAction() {
 void HeadlessHost::CarryOut(const ScriptCommand& command) {
   settled_polls_ = 0;  // what it gives may be seen at any of the next polls
   switch (command.kind) {
-    case ScriptCommand::Kind::Keys:
-      machine_.PressKey(command.keys[key_index_]);
-      if (++key_index_ < command.keys.size()) return;
-      key_index_ = 0;
+    case ScriptCommand::Kind::Input:
+      ApplyInputEvent(machine_, command.input[input_index_]);
+      if (++input_index_ < command.input.size()) return;
+      input_index_ = 0;
       break;
     case ScriptCommand::Kind::Burst:
-      for (const Key& key : command.keys) machine_.PressKey(key);
-      break;
-    case ScriptCommand::Kind::Mouse:
-      machine_.SetMouseButton(command.button, command.down);
-      break;
-    case ScriptCommand::Kind::Joystick:
-      switch (command.pad) {
-        case ScriptCommand::Pad::Plug: machine_.game_port.Plug(true); break;
-        case ScriptCommand::Pad::Unplug: machine_.game_port.Plug(false); break;
-        case ScriptCommand::Pad::Axis:
-          machine_.game_port.SetAxis(static_cast<std::int16_t>(command.pad_value));
-          break;
-        case ScriptCommand::Pad::Button:
-          machine_.game_port.SetButton(command.pad_value, command.down);
-          break;
-      }
+      for (const InputEvent& event : command.input) ApplyInputEvent(machine_, event);
       break;
     case ScriptCommand::Kind::Dump: {
       std::string error;

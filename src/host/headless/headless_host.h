@@ -18,8 +18,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/run/end_signals.h"
+#include "host/clock/virtual_time.h"
 #include "host/headless/script.h"
+#include "host/run/end_signals.h"
 #include "host/present/virtual_display.h"
 #include "machine/machine.h"
 
@@ -50,6 +51,8 @@ class HeadlessHost : public HostPort {
   void SetDisplay(VirtualDisplay* display) { display_ = display; }
 
   static constexpr Nanos kLongWait = kSecond;
+  // Polls in a row that find the clock standing still before a millisecond is let pass.
+  static constexpr long kPollsWithoutTime = 100000;
   // An idle program's rest passes at once in whole rounds of its loop (IdleRest), once it
   // has yielded at kSettlingPolls polls in a row since the script's last command: by
   // then it is in its loop, whose round polls at most kLongestIdleRound times (the
@@ -74,8 +77,6 @@ class HeadlessHost : public HostPort {
   // How much machine time a yielding poll lets pass: a millisecond, or the whole rest of
   // an idle program up to the poll at which the next command falls due.
   Nanos IdleRest();
-  // Lets virtual time pass from now to now + `duration`, showing the frames it holds.
-  void Advance(Nanos duration);
 
   Machine& machine_;
   VirtualDisplay* display_ = nullptr;
@@ -84,18 +85,17 @@ class HeadlessHost : public HostPort {
   std::filesystem::path dump_dir_;
   std::filesystem::path base_dir_;
   std::size_t next_ = 0;
-  std::size_t key_index_ = 0;  // within a `type` command
+  std::size_t input_index_ = 0;  // within a command of several events (`type`)
   Nanos pace_ = kDefaultPaceMilliseconds * kMillisecond;
   Nanos extra_ = 0;
   Nanos last_command_ = 0;
   // Machine time only moves in waits and polls, so a wait starts where the last one
   // of them left the clock.
   Nanos last_deadline_ = 0;
-  // Guards against a loop that polls forever without letting time pass.
-  Nanos last_poll_time_ = -1;
   bool skip_idle_ = true;
   int settled_polls_ = 0;  // polls in a row that yielded since the last command
-  long polls_without_time_ = 0;
+  // Every stretch it passes shows display_'s frames, when there is a display.
+  VirtualTime time_;
 };
 
 }  // namespace marquee

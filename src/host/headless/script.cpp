@@ -24,9 +24,11 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::vector<Key> KeysForText(std::string_view utf8) {
-  std::vector<Key> keys;
-  for (char c : cp437::FromUtf8(utf8)) keys.push_back(KeyForTypedCode(static_cast<std::uint8_t>(c)));
+std::vector<InputEvent> KeysForText(std::string_view utf8) {
+  std::vector<InputEvent> keys;
+  for (char c : cp437::FromUtf8(utf8)) {
+    keys.push_back(KeyPress{KeyForTypedCode(static_cast<std::uint8_t>(c))});
+  }
   return keys;
 }
 
@@ -49,8 +51,8 @@ bool ParseScript(const std::string& file_name, const std::string& text, Script& 
   std::int64_t waits = 0;
   std::int64_t total = 0;
   auto add_gaps = [&](const ScriptCommand& cmd) {
-    const std::int64_t gaps = cmd.kind == ScriptCommand::Kind::Keys
-                                  ? static_cast<std::int64_t>(cmd.keys.size())
+    const std::int64_t gaps = cmd.kind == ScriptCommand::Kind::Input
+                                  ? static_cast<std::int64_t>(cmd.input.size())
                                   : 1;
     const std::int64_t room = kMaxScriptTotalMilliseconds - total - waits;
     if (room < 0 || (pace != 0 && gaps > room / pace)) return false;
@@ -75,12 +77,12 @@ bool ParseScript(const std::string& file_name, const std::string& text, Script& 
       const auto name = Trim(rest);
       auto key = KeyForName(name);
       if (!key) return fail("unknown key name '" + std::string(name) + "'");
-      cmd.kind = ScriptCommand::Kind::Keys;
-      cmd.keys.push_back(*key);
+      cmd.kind = ScriptCommand::Kind::Input;
+      cmd.input.push_back(KeyPress{*key});
     } else if (word == "type" || word == "burst") {
-      cmd.kind = word == "type" ? ScriptCommand::Kind::Keys : ScriptCommand::Kind::Burst;
-      cmd.keys = KeysForText(rest);
-      if (cmd.keys.empty()) return fail(std::string(word) + " needs text");
+      cmd.kind = word == "type" ? ScriptCommand::Kind::Input : ScriptCommand::Kind::Burst;
+      cmd.input = KeysForText(rest);
+      if (cmd.input.empty()) return fail(std::string(word) + " needs text");
     } else if (word == "wait" || word == "pace" || word == "hold") {
       cmd.kind = word == "wait"   ? ScriptCommand::Kind::Wait
                  : word == "pace" ? ScriptCommand::Kind::Pace
@@ -98,14 +100,14 @@ bool ParseScript(const std::string& file_name, const std::string& text, Script& 
       if ((button != "left" && button != "right") || (state != "down" && state != "up") || !extra.empty()) {
         return fail("mouse needs left|right down|up");
       }
-      cmd.kind = ScriptCommand::Kind::Mouse;
-      cmd.button = button == "left" ? MouseButton::Left : MouseButton::Right;
-      cmd.down = state == "down";
+      cmd.kind = ScriptCommand::Kind::Input;
+      cmd.input.push_back(
+          MouseButtonChange{button == "left" ? MouseButton::Left : MouseButton::Right, state == "down"});
     } else if (word == "joystick") {
       std::istringstream args{std::string(rest)};
       std::string what, value, state, extra;
       args >> what >> value >> state >> extra;
-      cmd.kind = ScriptCommand::Kind::Joystick;
+      cmd.kind = ScriptCommand::Kind::Input;
       std::int64_t number = 0;
       auto signed_number = [&](std::int64_t low, std::int64_t high) {
         auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
@@ -113,15 +115,12 @@ bool ParseScript(const std::string& file_name, const std::string& text, Script& 
                number >= low && number <= high;
       };
       if ((what == "plug" || what == "unplug") && value.empty()) {
-        cmd.pad = what == "plug" ? ScriptCommand::Pad::Plug : ScriptCommand::Pad::Unplug;
+        cmd.input.push_back(GamePortPlug{what == "plug"});
       } else if (what == "axis" && state.empty() && signed_number(-32768, 32767)) {
-        cmd.pad = ScriptCommand::Pad::Axis;
-        cmd.pad_value = static_cast<int>(number);
+        cmd.input.push_back(GamePortAxis{static_cast<std::int16_t>(number)});
       } else if (what == "button" && signed_number(1, 4) && (state == "down" || state == "up") &&
                  extra.empty()) {
-        cmd.pad = ScriptCommand::Pad::Button;
-        cmd.pad_value = static_cast<int>(number);
-        cmd.down = state == "down";
+        cmd.input.push_back(GamePortButton{static_cast<int>(number), state == "down"});
       } else {
         return fail("joystick needs plug, unplug, axis -32768..32767 or button 1..4 down|up");
       }

@@ -26,24 +26,21 @@
 #include <string>
 #include <vector>
 
+#include "host/input/input_event.h"
 #include "machine/types.h"
-#include "machine/mouse.h"
 
 namespace marquee {
 
 struct ScriptCommand {
-  enum class Kind { Keys, Burst, Wait, Pace, Hold, Mouse, Joystick, Dump, DumpAids, Beeps, ExpectFile, Quit };
-  enum class Pad { Plug, Unplug, Axis, Button };
+  // Input gives its events one at a time, each at a poll a pace after the one before
+  // (key, type, mouse, joystick); Burst gives them all at once.
+  enum class Kind { Input, Burst, Wait, Pace, Hold, Dump, DumpAids, Beeps, ExpectFile, Quit };
   Kind kind = Kind::Quit;
-  int line = 0;                 // 1-based line in the script file
-  std::vector<Key> keys;        // Keys, Burst
-  std::int64_t number = 0;      // Wait, Pace (ms), Beeps (count)
-  MouseButton button = MouseButton::Left;
-  bool down = false;            // Mouse, Joystick button
-  Pad pad = Pad::Plug;          // Joystick
-  int pad_value = 0;            // Joystick: the axis value or the button number
-  std::string text;             // Dump (name), ExpectFile (path)
-  std::string bytes;            // ExpectFile: expected content
+  int line = 0;                    // 1-based line in the script file
+  std::vector<InputEvent> input;   // Input, Burst
+  std::int64_t number = 0;         // Wait, Pace (ms), Beeps (count)
+  std::string text;                // Dump (name), ExpectFile (path)
+  std::string bytes;               // ExpectFile: expected content
   bool check_bytes = false;
 };
 

@@ -1,6 +1,7 @@
-// The input side of a real-time front-end: it turns the platform's events into keys and
-// mouse buttons for the machine, and into the front-end's own actions. The real-time
-// host decides how often it is looked at and how long it may be waited for.
+// The input side of a real-time front-end: it turns the platform's events into input
+// events for the machine (host/input/input_event.h) and into the operator's actions
+// (host/input/operator_action.h). The real-time host decides how often it is looked at
+// and how long it may be waited for.
 #pragma once
 
 #include "machine/types.h"

@@ -47,7 +47,7 @@ void GameControllers::Open(int device_index) {
   }
   open_ = true;
   left_trigger_ = right_trigger_ = 0;
-  port_.Plug(true);
+  port_(GamePortPlug{true});
 }
 
 void GameControllers::Close() {
@@ -55,7 +55,7 @@ void GameControllers::Close() {
   if (joystick_) SDL_JoystickClose(joystick_);
   controller_ = nullptr;
   joystick_ = nullptr;
-  if (open_) port_.Plug(false);
+  if (open_) port_(GamePortPlug{false});
   open_ = false;
   instance_ = -1;
 }
@@ -80,13 +80,13 @@ bool GameControllers::HandleEvent(const SDL_Event& event) {
       if (!controller_ || !Ours(event.caxis.which)) return true;
       switch (event.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
-          if (const auto axis = AxisOfStick(event.caxis.value)) port_.SetAxis(*axis);
+          if (const auto axis = AxisOfStick(event.caxis.value)) port_(GamePortAxis{*axis});
           break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
           (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? left_trigger_ : right_trigger_) =
               event.caxis.value;
-          port_.SetAxis(AxisOfTriggers(left_trigger_, right_trigger_));
+          port_(GamePortAxis{AxisOfTriggers(left_trigger_, right_trigger_)});
           break;
         default: break;
       }
@@ -96,19 +96,19 @@ bool GameControllers::HandleEvent(const SDL_Event& event) {
       if (controller_ && Ours(event.cbutton.which)) {
         const auto button =
             PortButtonOfController(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-        if (button) port_.SetButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        if (button) port_(GamePortButton{*button, event.type == SDL_CONTROLLERBUTTONDOWN});
       }
       return true;
     case SDL_JOYAXISMOTION:
       // A game controller's raw axes are read through its layout above.
       if (joystick_ && Ours(event.jaxis.which) && event.jaxis.axis == 0) {
-        port_.SetAxis(event.jaxis.value);
+        port_(GamePortAxis{event.jaxis.value});
       }
       return true;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
       if (joystick_ && Ours(event.jbutton.which) && event.jbutton.button < GamePort::kButtons) {
-        port_.SetButton(event.jbutton.button + 1, event.type == SDL_JOYBUTTONDOWN);
+        port_(GamePortButton{event.jbutton.button + 1, event.type == SDL_JOYBUTTONDOWN});
       }
       return true;
     case SDL_CONTROLLERDEVICEADDED:

@@ -16,8 +16,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
-#include "host/bridge/input_queue.h"
+#include "host/input/input_event.h"
 
 namespace marquee {
 
@@ -32,8 +33,9 @@ std::optional<std::int16_t> AxisOfStick(std::int16_t value);
 class GameControllers {
  public:
   // Needs SDL's game controller subsystem. Devices already plugged in arrive as
-  // events, as those plugged in later do.
-  explicit GameControllers(GamePortInput& port) : port_(port) {}
+  // events, as those plugged in later do. The port's changes go to `port` as input
+  // events (plug, axis, button).
+  explicit GameControllers(InputSink port) : port_(std::move(port)) {}
   ~GameControllers();
   GameControllers(const GameControllers&) = delete;
   GameControllers& operator=(const GameControllers&) = delete;
@@ -48,7 +50,7 @@ class GameControllers {
   void OpenAnyPlugged();
   bool Ours(SDL_JoystickID id) const { return open_ && id == instance_; }
 
-  GamePortInput& port_;
+  InputSink port_;
   bool open_ = false;
   SDL_JoystickID instance_ = -1;
   SDL_GameController* controller_ = nullptr;  // set for a known layout

@@ -15,6 +15,7 @@ enum class KeyClass {
   Named,      // gives its pair by its name in the BIOS table
   Keypad,     // keypad digit or period: the digit with NumLock, else the cursor key
   Fixed,      // a pair the BIOS table has no name for
+  // The window's own keys, whatever the modifiers: operator actions.
   Fullscreen,
   Screenshot,
   ReadingAids,
@@ -33,7 +34,7 @@ constexpr HostKey C(SDL_Scancode s, std::string_view character) {
 constexpr HostKey N(SDL_Scancode s, std::string_view name) { return {s, KeyClass::Named, name, {}}; }
 constexpr HostKey P(SDL_Scancode s, std::string_view name) { return {s, KeyClass::Keypad, name, {}}; }
 
-// Every host key that reaches the program, by its position on the keyboard.
+// Every host key the window knows, by its position on the keyboard.
 constexpr std::array<HostKey, 90> kHostKeys = {{
     // Character keys: 26 letters, 10 digits, 11 punctuation keys.
     C(SDL_SCANCODE_A, "a"), C(SDL_SCANCODE_B, "b"), C(SDL_SCANCODE_C, "c"),
@@ -90,13 +91,17 @@ const HostKey* FindHostKey(SDL_Scancode scancode) {
   return nullptr;
 }
 
-KeyTranslation Named(std::string_view prefix, std::string_view name,
-                     KeyAction action = KeyAction::Press) {
+using Kind = KeyTranslation::Kind;
+
+KeyTranslation Named(std::string_view prefix, std::string_view name, Kind kind = Kind::Press) {
   std::string full(prefix);
   full += name;
-  if (auto key = KeyForName(full)) return {action, *key};
+  if (auto key = KeyForName(full)) return {kind, *key, {}};
   return {};
 }
+
+KeyTranslation Operator(const OperatorAction& action) { return {Kind::Operator, {}, action}; }
+KeyTranslation Pressed(Key key) { return {Kind::Press, key, {}}; }
 
 bool IsLetter(std::string_view name) { return name.size() == 1 && name[0] >= 'a' && name[0] <= 'z'; }
 
@@ -112,15 +117,15 @@ KeyTranslation TranslateKeyDown(SDL_Scancode scancode, std::uint16_t mods) {
   const std::string_view prefix = alt ? "Alt+" : ctrl ? "Ctrl+" : shift ? "Shift+" : "";
 
   switch (host_key->key_class) {
-    case KeyClass::Fullscreen: return {KeyAction::ToggleFullscreen, {}};
-    case KeyClass::Screenshot: return {KeyAction::Screenshot, {}};
+    case KeyClass::Fullscreen: return Operator(ToggleFullscreen{});
+    case KeyClass::Screenshot: return Operator(TakeScreenshot{});
     case KeyClass::ReadingAids:
-      if (shift) return {KeyAction::MarkerUp, {}};
-      if (ctrl) return {KeyAction::MarkerDown, {}};
-      return {KeyAction::ToggleReadingAids, {}};
+      if (shift) return Operator(MoveMarker{-1});
+      if (ctrl) return Operator(MoveMarker{1});
+      return Operator(ToggleReadingAids{});
     case KeyClass::Fixed:
       if (alt || ctrl) return {};
-      return {KeyAction::Press, host_key->fixed};
+      return Pressed(host_key->fixed);
     case KeyClass::Named: return Named(prefix, host_key->name);
     case KeyClass::Keypad: {
       if (alt) return {};  // Alt with keypad digits composes a code; not offered
@@ -132,40 +137,36 @@ KeyTranslation TranslateKeyDown(SDL_Scancode scancode, std::uint16_t mods) {
     case KeyClass::Character: {
       if (alt || ctrl) return Named(prefix, host_key->name);
       const bool caps = (mods & KMOD_CAPS) != 0 && IsLetter(host_key->name);
-      return Named(shift != caps ? "Shift+" : "", host_key->name, KeyAction::AwaitText);
+      return Named(shift != caps ? "Shift+" : "", host_key->name, Kind::AwaitText);
     }
   }
   return {};
 }
 
-KeyAction KeyCombiner::KeyDown(SDL_Scancode scancode, std::uint16_t mods, bool repeat) {
+void KeyCombiner::KeyDown(SDL_Scancode scancode, std::uint16_t mods, bool repeat) {
   awaiting_text_.reset();
   swallow_text_ = false;
   const KeyTranslation t = TranslateKeyDown(scancode, mods);
-  switch (t.action) {
-    case KeyAction::Ignore:
+  switch (t.kind) {
+    case Kind::Ignore:
       // A modifier or an unknown key: any text it makes is not tied to a key we know.
       if (FindHostKey(scancode)) swallow_text_ = true;
-      return KeyAction::Ignore;
-    case KeyAction::Press:
+      return;
+    case Kind::Press:
       swallow_text_ = true;
-      sink_(t.key);
-      return KeyAction::Press;
-    case KeyAction::AwaitText:
+      Give(t.key);
+      return;
+    case Kind::AwaitText:
       awaiting_text_ = t.key;
-      return KeyAction::AwaitText;
-    case KeyAction::ToggleFullscreen:
-    case KeyAction::Screenshot:
-    case KeyAction::ToggleReadingAids:
+      return;
+    case Kind::Operator:
       swallow_text_ = true;
-      return repeat ? KeyAction::Ignore : t.action;
-    case KeyAction::MarkerUp:
-    case KeyAction::MarkerDown:
-      // Held down, the marker keeps moving.
-      swallow_text_ = true;
-      return t.action;
+      // Held down, the reading line keeps moving; the toggles and the screenshot act
+      // once a press.
+      if (repeat && !std::holds_alternative<MoveMarker>(t.action)) return;
+      actions_(t.action);
+      return;
   }
-  return KeyAction::Ignore;
 }
 
 void KeyCombiner::TextInput(std::string_view utf8) {
@@ -178,7 +179,7 @@ void KeyCombiner::TextInput(std::string_view utf8) {
     const std::optional<Key> key = awaiting_text_;
     awaiting_text_.reset();  // only the first character belongs to the key
     if (!code) continue;
-    sink_(key ? Key{*code, key->scan} : KeyForTypedCode(*code));
+    Give(key ? Key{*code, key->scan} : KeyForTypedCode(*code));
   }
 }
 

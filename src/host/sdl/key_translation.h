@@ -13,6 +13,11 @@
 //   - text that arrives without a key (an input method) gives its characters with the
 //     scan codes of their US keys, or 0.
 // Key repeat needs nothing special: every repeated key-down comes with its own text.
+//
+// F9 (the reading aids; with Shift or Ctrl, their reading line), F11 (fullscreen) and
+// F12 (a screenshot) are the window's own, with any modifier: they become operator
+// actions (host/input/operator_action.h) and never reach the program, which has no use
+// for them.
 #pragma once
 
 #include <SDL_keycode.h>
@@ -23,25 +28,23 @@
 #include <optional>
 #include <string_view>
 
+#include "host/input/input_event.h"
+#include "host/input/operator_action.h"
 #include "machine/types.h"
 
 namespace marquee {
 
-enum class KeyAction {
-  Ignore,            // not a key the BIOS reports (a modifier, or no pair for this combination)
-  Press,             // `key` is the pair, now
-  AwaitText,         // the pair's character comes from the text event; `key` is what the
-                     // US layout gives, whose scan code goes with that text
-  ToggleFullscreen,  // the host's own shortcut (F11)
-  Screenshot,        // the host's own shortcut (F12): the screen to a picture file
-  ToggleReadingAids, // the host's own shortcut (F9): the reading aids on or off
-  MarkerUp,          // Shift+F9: the reading line higher
-  MarkerDown,        // Ctrl+F9: the reading line lower
-};
-
 struct KeyTranslation {
-  KeyAction action = KeyAction::Ignore;
+  enum class Kind : std::uint8_t {
+    Ignore,     // not a key the BIOS reports (a modifier, or no pair for this combination)
+    Press,      // `key` is the pair, now
+    AwaitText,  // the pair's character comes from the text event; `key` is what the
+                // US layout gives, whose scan code goes with that text
+    Operator,   // the front-end's own: `action` (F9 and its modifiers, F11, F12)
+  };
+  Kind kind = Kind::Ignore;
   Key key{};
+  OperatorAction action{};
   friend bool operator==(const KeyTranslation&, const KeyTranslation&) = default;
 };
 
@@ -50,22 +53,26 @@ struct KeyTranslation {
 KeyTranslation TranslateKeyDown(SDL_Scancode scancode, std::uint16_t mods);
 
 // Combines key-down and text events into one pair per key press, in the order SDL
-// delivers them (a key-down, then its text, if any, before the next event).
+// delivers them (a key-down, then its text, if any, before the next event). Pairs go to
+// the input sink as key presses, the window's own keys to the operator's sink; nothing
+// else comes out.
 class KeyCombiner {
  public:
-  using Sink = std::function<void(Key)>;
+  KeyCombiner(InputSink input, OperatorSink actions)
+      : input_(std::move(input)), actions_(std::move(actions)) {}
 
-  explicit KeyCombiner(Sink sink) : sink_(std::move(sink)) {}
-
-  // Returns the action for the caller to carry out when it is a host shortcut; pairs
-  // go to the sink. A repeated shortcut key is ignored.
-  KeyAction KeyDown(SDL_Scancode scancode, std::uint16_t mods, bool repeat);
+  // A repeated F9, F11 or F12 gives nothing; the reading line's keys move it on while
+  // they are held.
+  void KeyDown(SDL_Scancode scancode, std::uint16_t mods, bool repeat);
   void TextInput(std::string_view utf8);
   // The event queue is empty: a key-down whose text has not come gives none.
   void EndOfEvents();
 
  private:
-  Sink sink_;
+  void Give(Key key) { input_(KeyPress{key}); }
+
+  InputSink input_;
+  OperatorSink actions_;
   std::optional<Key> awaiting_text_;  // the key whose text should come next
   bool swallow_text_ = false;         // the last key-down gave its pair already
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -12,10 +13,12 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <variant>
 
 #include "host/overlay/aids_presenter.h"
 #include "host/overlay/flip_presenter.h"
 #include "host/bridge/input_queue.h"
+#include "host/bridge/operator_queue.h"
 #include "host/input/input_source.h"
 #include "host/run/real_time_host.h"
 #include "host/bridge/screen_exchange.h"
@@ -26,6 +29,7 @@
 #include "host/sdl/display_watch.h"
 #include "host/sdl/game_controllers.h"
 #include "host/sdl/key_translation.h"
+#include "host/sdl/mouse_translation.h"
 #include "host/sdl/sdl_beeper.h"
 #include "host/sdl/sdl_waker.h"
 #include "host/sdl/sdl_window.h"
@@ -34,7 +38,17 @@ namespace marquee {
 
 namespace {
 
-constexpr Key kEscKey{27, 1};
+constexpr KeyPress kEscKey{Key{27, 1}};
+
+// One visitor of lambdas, one for each alternative of a variant.
+template <class... Lambdas>
+struct Overloaded : Lambdas... {
+  using Lambdas::operator()...;
+};
+
+// However far an action tells the reading line to move, it stays in the text area: no
+// more steps than the display has rows are needed to reach either end.
+constexpr int kMostMarkerSteps = 200 / ReadingAids::kMarkerStep;
 
 std::filesystem::path WorkingDirectory() {
   std::error_code ec;
@@ -53,6 +67,7 @@ class SdlHost::Impl : public InputSource {
         program_input_(input_, machine, [this] { ServiceSound(); }),
         waker_(wake_event),
         exchange_([this] { waker_.Wake(); }),
+        operator_actions_([this] { waker_.Wake(); }),
         publisher_(exchange_, presentation.exact_frames),
         host_(machine, RealTimeHost::Parts{&program_input_, &publisher_, beeper_.get()}),
         window_(std::move(window)),
@@ -61,8 +76,9 @@ class SdlHost::Impl : public InputSource {
         aids_presenter_(flip_ ? static_cast<Presenter&>(*flip_) : *window_, screen_.prompter,
                         [this] { return host_.Now(); }, aids_),
         presentation_(aids_presenter_, screen_, presentation.exact_frames, presentation.frame_log),
-        keys_([this](Key key) { input_.PressKey(key); }),
-        controllers_(input_),
+        keys_([this](const InputEvent& event) { input_.Push(event); },
+              [this](const OperatorAction& action) { CarryOut(action); }),
+        controllers_([this](const InputEvent& event) { input_.Push(event); }),
         screenshot_dir_(WorkingDirectory()),
         loop_(exchange_, presentation_, aids_presenter_, *this, host_.timeline()),
         wake_event_(wake_event),
@@ -79,6 +95,8 @@ class SdlHost::Impl : public InputSource {
   void WaitEvents(Nanos timeout) override;
 
   RealTimeHost& host() { return host_; }
+  InputQueue& input_queue() { return input_; }
+  OperatorQueue& operator_queue() { return operator_actions_; }
   ScreenExchange& exchange() { return exchange_; }
   WindowLoop& loop() { return loop_; }
   DisplayWatch& display_watch() { return display_watch_; }
@@ -102,9 +120,15 @@ class SdlHost::Impl : public InputSource {
   void EndUnlessWindowReturns();
 
  private:
-  // Handles `first` (when given) and then every event that is waiting.
+  // Handles `first` (when given) and then every event that is waiting, and the
+  // operator's actions that other front-ends queued.
   void HandleEvents(const SDL_Event* first);
+  // The end of a look at events: the operator's queued actions are carried out.
+  void EndOfEvents();
   void HandleEvent(const SDL_Event& event);
+  // The operator's actions, from the window's keys and wheel or from the queue; on the
+  // window's thread.
+  void CarryOut(const OperatorAction& action);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   // The output's refresh period may have changed: the window paces its frames by it, and
   // the program renders its screen no more often.
@@ -127,6 +151,8 @@ class SdlHost::Impl : public InputSource {
   QueuedInput program_input_;
   SdlWaker waker_;
   ScreenExchange exchange_;
+  // The operator's actions from front-ends on other threads, taken at every look at events.
+  OperatorQueue operator_actions_;
   ScreenPublisher publisher_;
   RealTimeHost host_;
   // The window's side. The picture's way to the window: the reading aids, then the
@@ -171,7 +197,29 @@ void SdlHost::Impl::HandleEvents(const SDL_Event* first) {
   if (first) HandleEvent(*first);
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  EndOfEvents();
+}
+
+void SdlHost::Impl::EndOfEvents() {
   keys_.EndOfEvents();
+  operator_actions_.Take([this](const OperatorAction& action) { CarryOut(action); });
+}
+
+void SdlHost::Impl::CarryOut(const OperatorAction& action) {
+  // A new action fails to build here until the window says what it does.
+  std::visit(Overloaded{
+                 [this](const ToggleReadingAids&) { aids_.Toggle(); },
+                 [this](const MoveMarker& move) {
+                   aids_.MoveMarker(std::clamp(move.steps, -kMostMarkerSteps, kMostMarkerSteps) *
+                                    ReadingAids::kMarkerStep);
+                 },
+                 [this](const ToggleFullscreen&) {
+                   window_->ToggleFullscreen();
+                   FramePeriodChanged();
+                 },
+                 [this](const TakeScreenshot&) { SaveScreenshot(); },
+             },
+             action);
 }
 
 void SdlHost::Impl::WaitEvents(Nanos timeout) {
@@ -180,7 +228,7 @@ void SdlHost::Impl::WaitEvents(Nanos timeout) {
   if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout / kMillisecond))) {
     HandleEvents(&event);
   } else {
-    keys_.EndOfEvents();
+    EndOfEvents();
   }
 }
 
@@ -207,38 +255,27 @@ void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
   if (controllers_.HandleEvent(event)) return;
   switch (event.type) {
     case SDL_KEYDOWN:
-      switch (keys_.KeyDown(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0)) {
-        case KeyAction::ToggleFullscreen:
-          window_->ToggleFullscreen();
-          FramePeriodChanged();
-          break;
-        case KeyAction::Screenshot: SaveScreenshot(); break;
-        case KeyAction::ToggleReadingAids: aids_.Toggle(); break;
-        case KeyAction::MarkerUp: aids_.MoveMarker(-ReadingAids::kMarkerStep); break;
-        case KeyAction::MarkerDown: aids_.MoveMarker(ReadingAids::kMarkerStep); break;
-        default: break;
-      }
+      keys_.KeyDown(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0);
       break;
     case SDL_TEXTINPUT: keys_.TextInput(event.text.text); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      if (event.button.button == SDL_BUTTON_LEFT) input_.SetMouseButton(MouseButton::Left, down);
-      if (event.button.button == SDL_BUTTON_RIGHT) input_.SetMouseButton(MouseButton::Right, down);
+    case SDL_MOUSEBUTTONUP:
+      if (const auto input =
+              TranslateMouseButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN)) {
+        input_.Push(*input);
+      }
       break;
-    }
     case SDL_MOUSEWHEEL:
-      // The program has no use for the wheel: it moves the reading line.
-      if (event.wheel.y != 0) {
-        const int sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-        aids_.MoveMarker((event.wheel.y > 0 ? -1 : 1) * sign * ReadingAids::kMarkerStep);
+      if (const auto action =
+              TranslateWheel(event.wheel.y, event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)) {
+        CarryOut(*action);
       }
       break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_QUIT:
       // A request to end from outside the window (the desktop's session, for one) is a
       // close as well: the program asks before anything is lost.
-      input_.PressKey(kEscKey);
+      input_.Push(kEscKey);
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -251,11 +288,11 @@ void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
 
 void SdlHost::Impl::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: input_.PressKey(kEscKey); break;
+    case SDL_WINDOWEVENT_CLOSE: input_.Push(kEscKey); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A button released outside the window would otherwise stay held.
-      input_.SetMouseButton(MouseButton::Left, false);
-      input_.SetMouseButton(MouseButton::Right, false);
+      input_.Push(MouseButtonChange{MouseButton::Left, false});
+      input_.Push(MouseButtonChange{MouseButton::Right, false});
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: FramePeriodChanged(); break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -334,6 +371,8 @@ SdlHost::~SdlHost() {
 }
 
 HostPort& SdlHost::program_host() { return impl_->host(); }
+InputQueue& SdlHost::input_queue() { return impl_->input_queue(); }
+OperatorQueue& SdlHost::operator_queue() { return impl_->operator_queue(); }
 
 int SdlHost::Run(const std::function<int()>& program) {
   int status = 0;

@@ -8,11 +8,16 @@
 // the program publishes (host/bridge/screen_exchange.h), one frame per refresh. So presenting,
 // which may wait for the monitor, never holds up the program's timeline.
 //
-// F11 toggles fullscreen, F12 saves the screen as marquee-screen-N.bmp, F9 toggles the
-// reading aids over the prompter display (host/overlay/reading_aids.h) and Shift+F9, Ctrl+F9 or
-// the mouse wheel move their reading line; none of them reaches the keyboard buffer (the
-// program has no use for them). Closing the window is
-// answered like Esc, so the program asks its question.
+// What comes in is told in the two vocabularies of input: SDL's keys, mouse buttons and
+// game controllers become input events (host/input/input_event.h) in the input queue,
+// and the window's own keys and the mouse wheel become the operator's actions
+// (host/input/operator_action.h), carried out on the window's thread and never seen by
+// the program: F11 toggles fullscreen, F12 saves the screen as marquee-screen-N.bmp, F9
+// toggles the reading aids over the prompter display (host/overlay/reading_aids.h) and
+// Shift+F9, Ctrl+F9 or the mouse wheel move their reading line. Another front-end (a
+// remote) feeds the same two queues from any thread: input_queue() and
+// operator_queue(). Closing the window is answered like Esc, so the program asks its
+// question.
 #pragma once
 
 #include <functional>
@@ -25,6 +30,9 @@
 #include "machine/machine.h"
 
 namespace marquee {
+
+class InputQueue;
+class OperatorQueue;
 
 struct SdlOptions {
   bool fullscreen = false;
@@ -55,6 +63,10 @@ class SdlHost {
 
   // The machine's host while the program runs (attach it to the machine).
   HostPort& program_host();
+  // The ways in for other front-ends, from any thread: input for the program, and the
+  // operator's actions for the window (which its loop takes at every pass).
+  InputQueue& input_queue();
+  OperatorQueue& operator_queue();
   // Runs `program` on a thread of its own and serves the window on the calling thread
   // until it returns; returns what it returned, or rethrows what it threw.
   int Run(const std::function<int()>& program);
