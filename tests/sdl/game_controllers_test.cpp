@@ -40,8 +40,20 @@ TEST(ControllerMapping, ButtonsAndAxes) {
 class VirtualController : public testing::WindowProgramTest {
  protected:
   // The window handles the controllers' events on its thread and queues them; polls of
-  // the keyboard take them into the machine. A few dozen milliseconds of polls see them
-  // through.
+  // the keyboard take them into the machine. Polls until `seen` holds (false when it
+  // has not after many seconds): however slowly the window's thread runs, what comes
+  // is waited for.
+  bool PollUntil(const std::function<bool()>& seen) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!seen()) {
+      if (std::chrono::steady_clock::now() > give_up) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      machine.KeyWaiting();
+    }
+    return true;
+  }
+  // For what must not happen: a few dozen milliseconds of polls, in which it would
+  // show on any machine that is not very slow.
   void Poll() {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(40);
     while (std::chrono::steady_clock::now() < until) {
@@ -54,7 +66,6 @@ class VirtualController : public testing::WindowProgramTest {
     EXPECT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* handle = SDL_JoystickOpen(device);  // to move the virtual controls
     EXPECT_NE(handle, nullptr) << SDL_GetError();
-    Poll();
     return handle;
   }
 };
@@ -65,20 +76,19 @@ TEST_F(VirtualController, APlainJoystickDrivesThePortAndUnpluggingEmptiesIt) {
     SDL_Joystick* stick = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, device);
     ASSERT_NE(stick, nullptr);
     GamePort& port = machine.game_port;
-    EXPECT_TRUE(port.connected());
+    ASSERT_TRUE(PollUntil([&] { return port.connected(); }));
     SDL_JoystickSetVirtualAxis(stick, 0, 25000);
     SDL_JoystickSetVirtualAxis(stick, 1, -25000);  // not the speed axis
     SDL_JoystickSetVirtualButton(stick, 2, SDL_PRESSED);
-    Poll();
+    // The axes' events come before the buttons'.
+    EXPECT_TRUE(PollUntil([&] { return port.Held(3); }));
     EXPECT_EQ(port.TakeAxisMove(), std::optional<std::int16_t>{25000});
-    EXPECT_TRUE(port.Held(3));
     SDL_JoystickSetVirtualButton(stick, 2, SDL_RELEASED);
-    Poll();
+    EXPECT_TRUE(PollUntil([&] { return !port.Held(3); }));
     EXPECT_EQ(port.ReadPresses(3), 1);
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(device);
-    Poll();
-    EXPECT_FALSE(port.connected());
+    EXPECT_TRUE(PollUntil([&] { return !port.connected(); }));
   });
 }
 
@@ -88,21 +98,19 @@ TEST_F(VirtualController, AGameControllerUsesItsLayout) {
     SDL_Joystick* pad = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, device);
     ASSERT_NE(pad, nullptr);
     GamePort& port = machine.game_port;
-    ASSERT_TRUE(port.connected());
+    ASSERT_TRUE(PollUntil([&] { return port.connected(); }));
     if (!SDL_IsGameController(device)) GTEST_SKIP() << "SDL gives this virtual device no layout";
     // The raw axis 5 is the right trigger in SDL's layout of a virtual controller.
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
-    Poll();
+    EXPECT_TRUE(PollUntil([&] { return port.Held(2); }));
     EXPECT_EQ(port.TakeAxisMove(), std::optional<std::int16_t>{32767});
-    EXPECT_TRUE(port.Held(2));
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 1000);  // at rest: nothing
     Poll();
     EXPECT_EQ(port.TakeAxisMove(), std::nullopt);
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(device);
-    Poll();
-    EXPECT_FALSE(port.connected());
+    EXPECT_TRUE(PollUntil([&] { return !port.connected(); }));
   });
 }
 
@@ -112,19 +120,21 @@ TEST_F(VirtualController, AnotherPluggedDeviceTakesOver) {
     int first = -1;
     int second = -1;
     SDL_Joystick* a = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, first);
+    ASSERT_TRUE(PollUntil([&] { return machine.game_port.connected(); }));
     SDL_Joystick* b = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, second);
     ASSERT_TRUE(a && b);
     SDL_JoystickSetVirtualButton(b, 0, SDL_PRESSED);
     Poll();
+    SDL_JoystickSetVirtualButton(a, 1, SDL_PRESSED);
+    EXPECT_TRUE(PollUntil([&] { return machine.game_port.Held(2); }));
     EXPECT_FALSE(machine.game_port.Held(1)) << "only the first device drives the port";
     SDL_JoystickClose(a);
     SDL_JoystickDetachVirtual(first);
-    Poll();
-    EXPECT_TRUE(machine.game_port.connected());
+    // The port starts afresh with the second device: the first one's button is gone.
+    EXPECT_TRUE(PollUntil([&] { return machine.game_port.connected() && !machine.game_port.Held(2); }));
     SDL_JoystickSetVirtualButton(b, 0, SDL_RELEASED);
     SDL_JoystickSetVirtualButton(b, 1, SDL_PRESSED);
-    Poll();
-    EXPECT_TRUE(machine.game_port.Held(2));
+    EXPECT_TRUE(PollUntil([&] { return machine.game_port.Held(2); }));
     SDL_JoystickClose(b);
     SDL_JoystickDetachVirtual(SDL_NumJoysticks() - 1);
   });
