@@ -1,7 +1,9 @@
-// The headless front-end: virtual time and input from a script. Each script command is
-// carried out at a poll of the keyboard or mouse at which the keyboard buffer is empty
-// and at least the pace has passed since the previous command, so keys arrive the way
-// a person types them and the program has drawn its screen before a dump. Commands that
+// The headless front-end: virtual time (host/clock/virtual_time.h) and input from a
+// script, whose input commands reach the machine as input events through the one way in
+// (host/input/input_event.h). Each script command is carried out at a poll of the
+// keyboard or mouse at which the keyboard buffer is empty and at least the pace has
+// passed since the previous command, so keys arrive the way a person types them and the
+// program has drawn its screen before a dump. Commands that
 // give no input (dump, beeps, expect-file) are also carried out when they fall due
 // inside a single wait of a second or more, so that a screen shown during a long wait
 // without polls (the disk error report) can be dumped; shorter waits, such as those
