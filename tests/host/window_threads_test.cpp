@@ -1,61 +1,56 @@
-// The program's thread and the window's, as the window front-end runs them: input
-// queued one way, snapshots published the other, and the window loop serving until the
-// program ends. Real threads and real time: every bound is one that a loaded machine
-// cannot break (lateness only ever adds time).
+// The program's thread and the window's, as the window front-end runs them: snapshots
+// traded from the one to the other (the input that goes the other way is in
+// input_test.cpp). Real threads: nothing here depends on how fast either runs. The
+// window loop's serving and pacing are tested on a clock the test moves
+// (frame_pacer_test.cpp).
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
+#include <vector>
 
-#include "host/snapshot/snapshot_keeper.h"
 #include "host/bridge/screen_exchange.h"
-#include "host/present/window_loop.h"
-#include "support/recording_presenter.h"
 
 namespace marquee {
 namespace {
 
-using std::chrono::steady_clock;
-
-Nanos Since(steady_clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now() - start).count();
-}
-
-TEST(ScreenExchange, ASnapshotThatDiffersOnlyInItsStepUnderWayOrStatusIsToldByThose) {
+TEST(ScreenExchange, SnapshotsAreTradedAndMarksAloneAreToldWithoutOne) {
   ScreenExchange exchange;
   ScreenSnapshot snapshot;
   snapshot.on = Picture{2, 1, {7, 8}};
-  snapshot.serial = 5;
+  const std::uint32_t* const room = snapshot.on.pixels.data();
   exchange.Publish(snapshot);
-  snapshot.step_under_way = true;
-  exchange.Publish(snapshot);  // before the window took the first
+  EXPECT_TRUE(snapshot.on.pixels.empty()) << "the slot's room came back: it held nothing yet";
+  exchange.PublishMarks(true, PrompterStatus{});  // before the window took the first
   ScreenSnapshot window;
   ASSERT_TRUE(exchange.TakeNewest(window));
-  EXPECT_EQ(window.on.pixels, snapshot.on.pixels);
+  EXPECT_EQ(window.on.pixels, (std::vector<std::uint32_t>{7, 8}));
+  EXPECT_EQ(window.on.pixels.data(), room) << "the very pictures the publisher rendered";
+  EXPECT_EQ(window.serial, 1u);
   EXPECT_TRUE(window.step_under_way);
   EXPECT_FALSE(exchange.TakeNewest(window));
-  snapshot.step_under_way = false;
-  exchange.Publish(snapshot);  // after it took it
+  exchange.PublishMarks(false, PrompterStatus{});  // after it took it
   ASSERT_TRUE(exchange.TakeNewest(window));
   EXPECT_FALSE(window.step_under_way);
-  EXPECT_EQ(window.on.pixels, snapshot.on.pixels);
+  EXPECT_EQ(window.on.pixels, (std::vector<std::uint32_t>{7, 8}));
   // The prompter's status, told after each step, goes the same way.
-  snapshot.prompter.Show(false, 12, 40);
-  exchange.Publish(snapshot);
+  PrompterStatus status;
+  status.Show(false, 12, 40);
+  exchange.PublishMarks(false, status);
   ASSERT_TRUE(exchange.TakeNewest(window));
   EXPECT_TRUE(window.prompter.showing());
   EXPECT_EQ(window.prompter.lines(), 12);
-  EXPECT_EQ(window.on.pixels, snapshot.on.pixels);
-  // A new snapshot comes whole.
-  snapshot.serial = 6;
-  snapshot.on.pixels = {1, 2};
+  // A new snapshot comes whole, numbered after the one before; the publisher gets back
+  // the room the window gave up at its take (the first picture's), to render into.
+  snapshot.on = Picture{2, 1, {1, 2}};
   exchange.Publish(snapshot);
+  EXPECT_TRUE(snapshot.on.pixels.empty()) << "the window gave up its first, empty snapshot";
   ASSERT_TRUE(exchange.TakeNewest(window));
-  EXPECT_EQ(window.serial, 6u);
-  EXPECT_EQ(window.on.pixels, snapshot.on.pixels);
+  EXPECT_EQ(window.serial, 2u);
+  EXPECT_EQ(window.on.pixels, (std::vector<std::uint32_t>{1, 2}));
+  snapshot.on = Picture{2, 1, {3, 4}};
+  exchange.Publish(snapshot);
+  EXPECT_EQ(snapshot.on.pixels.data(), room) << "traded back, never copied";
 }
 
 TEST(ScreenExchange, TheWindowTakesTheNewestAndSeesTheEnd) {
@@ -64,10 +59,10 @@ TEST(ScreenExchange, TheWindowTakesTheNewestAndSeesTheEnd) {
   constexpr int kPublications = 500;
   std::thread program([&] {
     ScreenSnapshot snapshot;
-    snapshot.on = Picture{4, 2, std::vector<std::uint32_t>(8, 0)};
     for (int i = 1; i <= kPublications; ++i) {
-      snapshot.serial = static_cast<std::uint64_t>(i);
-      snapshot.on.pixels[0] = static_cast<std::uint32_t>(i);
+      // Rendered whole into whatever room came back (the window's, or a publication it
+      // never took), as the publisher renders.
+      snapshot.on = Picture{4, 2, std::vector<std::uint32_t>(8, static_cast<std::uint32_t>(i))};
       exchange.Publish(snapshot);
     }
     exchange.Finish();
@@ -78,7 +73,8 @@ TEST(ScreenExchange, TheWindowTakesTheNewestAndSeesTheEnd) {
     const bool finished = exchange.finished();
     if (exchange.TakeNewest(taken)) {
       ASSERT_GT(taken.serial, last) << "newer each time";
-      ASSERT_EQ(taken.on.pixels[0], taken.serial) << "a whole snapshot, never a mix";
+      ASSERT_EQ(taken.on.pixels, std::vector<std::uint32_t>(8, static_cast<std::uint32_t>(taken.serial)))
+          << "a whole snapshot, never a mix";
       last = taken.serial;
     }
     if (finished && !exchange.TakeNewest(taken)) break;
@@ -87,65 +83,6 @@ TEST(ScreenExchange, TheWindowTakesTheNewestAndSeesTheEnd) {
   EXPECT_EQ(last, static_cast<std::uint64_t>(kPublications));
   EXPECT_GE(wakes.load(), 1);
   EXPECT_LE(wakes.load(), kPublications + 1);
-}
-
-// The window's events for the loop: none, and a rest that a publication ends.
-class Rests : public InputSource {
- public:
-  void PollEvents() override {}
-  void WaitEvents(Nanos timeout) override {
-    std::unique_lock lock(mutex_);
-    woken_.wait_for(lock, std::chrono::nanoseconds(timeout), [this] { return wake_; });
-    wake_ = false;
-  }
-  void Wake() {
-    {
-      std::lock_guard lock(mutex_);
-      wake_ = true;
-    }
-    woken_.notify_one();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable woken_;
-  bool wake_ = false;
-};
-
-TEST(WindowLoop, ServesThePublishedScreenNoFasterThanTheRefreshUntilTheProgramEnds) {
-  const Nanos period = 10 * kMillisecond;
-  testing::RecordingPresenter presenter(period);
-  Rests rests;
-  ScreenExchange exchange([&] { rests.Wake(); });
-  ScreenSnapshot screen;
-  WindowPresentation presentation(presenter, screen, false);
-  const Timeline timeline(0);
-  WindowLoop loop(exchange, presentation, presenter, rests, timeline);
-
-  ScreenSnapshot last;
-  std::thread program([&] {
-    Machine machine{MachineConfig{}};
-    machine.video.SetMode(mode::kEga16Color);
-    ScreenSnapshot snapshot;
-    for (int i = 0; i < 40; ++i) {
-      machine.video.SetPixel(i, 10, 15);  // every publication changes the screen
-      TakeSnapshot(machine, snapshot);
-      exchange.Publish(snapshot);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    last = snapshot;
-    // Time for the window to show the last; then the program ends.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    exchange.Finish();
-  });
-  const auto start = steady_clock::now();
-  loop.Run();
-  const Nanos elapsed = Since(start);
-  program.join();
-  EXPECT_GE(presenter.presents, 2);
-  EXPECT_LE(presenter.presents, 1 + elapsed / period);
-  EXPECT_EQ(presenter.shown.pixels, last.on.pixels);
-  EXPECT_FALSE(loop.pacer().presents_wait());
 }
 
 }  // namespace

@@ -11,20 +11,27 @@ void ScreenExchange::Wake(std::unique_lock<std::mutex>& lock) {
   if (send) wake_();
 }
 
-void ScreenExchange::Publish(const ScreenSnapshot& snapshot) {
+void ScreenExchange::Publish(ScreenSnapshot& snapshot) {
   std::unique_lock lock(mutex_);
-  if (published_ && snapshot.serial == published_serial_) {
-    // The same pictures and panning (one serial is one snapshot taken).
-    under_way_ = snapshot.step_under_way;
-    prompter_ = snapshot.prompter;
-    marks_fresh_ = true;
+  snapshot.serial = ++published_serial_;
+  // The slot holds the window's last snapshot after a take (or a publication it never
+  // took): the publisher renders the next into its room.
+  std::swap(slot_, snapshot);
+  fresh_ = true;
+  marks_fresh_ = false;
+  Wake(lock);
+}
+
+void ScreenExchange::PublishMarks(bool step_under_way, const PrompterStatus& prompter) {
+  std::unique_lock lock(mutex_);
+  if (published_serial_ == 0) return;  // nothing they could go with
+  if (fresh_) {
+    slot_.step_under_way = step_under_way;
+    slot_.prompter = prompter;
   } else {
-    // The slot holds the window's last picture after a take: assigning reuses its room.
-    slot_ = snapshot;
-    fresh_ = true;
-    marks_fresh_ = false;
-    published_ = true;
-    published_serial_ = snapshot.serial;
+    under_way_ = step_under_way;
+    prompter_ = prompter;
+    marks_fresh_ = true;
   }
   Wake(lock);
 }

@@ -38,17 +38,17 @@ bool ScreenPublisher::Ahead(const PanningState& live) const {
 }
 
 void ScreenPublisher::Mark(bool under_way, const PrompterStatus& prompter) {
-  if (!have_ || (snapshot_.step_under_way == under_way && snapshot_.prompter == prompter)) return;
-  snapshot_.step_under_way = under_way;
-  snapshot_.prompter = prompter;
-  exchange_.Publish(snapshot_);  // the same serial: told without a copy of the pictures
+  if (!have_ || (published_under_way_ == under_way && published_prompter_ == prompter)) return;
+  published_under_way_ = under_way;
+  published_prompter_ = prompter;
+  exchange_.PublishMarks(under_way, prompter);
 }
 
 void ScreenPublisher::Update(const Machine& machine, Nanos now) {
   const PanningState& live = machine.video.panning().state();
   in_step_ = have_ && !exact_ && live.in_step;
   if (in_step_) {
-    Mark(live.run == shown_.run && live.next_rows == shown_.last_rows, snapshot_.prompter);
+    Mark(live.run == shown_.run && live.next_rows == shown_.last_rows, published_prompter_);
     return;
   }
   // The polls of a burst of changes: nothing new to decide until the change is due.
@@ -68,7 +68,7 @@ void ScreenPublisher::Update(const Machine& machine, Nanos now) {
     due_ = due;
     pending_run_ = live.run;
     pending_steps_ = live.steps;
-    Mark(Ahead(live), snapshot_.prompter);
+    Mark(Ahead(live), published_prompter_);
     return;
   }
   Render(machine, now);
@@ -85,11 +85,11 @@ void ScreenPublisher::Render(const Machine& machine, Nanos now) {
     Mark(false, machine.prompter);
     return;
   }
-  const PanningState published = snapshot_.panning;
-  TakeSnapshot(machine, snapshot_);
+  const PanningState published = published_panning_;
+  TakeSnapshot(machine, spare_);
   ++renders_;
-  snapshot_.step_under_way = false;
-  PanningState& motion = snapshot_.panning;
+  spare_.step_under_way = false;
+  PanningState& motion = spare_.panning;
   if (!exact_ && motion.Scrolls() && motion.steps > 0 && motion.step_time > 0) {
     if (have_ && live.run == shown_.run && live.steps == shown_.steps && published.run == live.run) {
       // The same step as the last render: its motion as published goes on.
@@ -117,7 +117,10 @@ void ScreenPublisher::Render(const Machine& machine, Nanos now) {
   shown_ = live;
   last_render_ = now;
   have_ = true;
-  exchange_.Publish(snapshot_);
+  published_panning_ = spare_.panning;
+  published_under_way_ = false;
+  published_prompter_ = spare_.prompter;
+  exchange_.Publish(spare_);
 }
 
 }  // namespace marquee

@@ -33,6 +33,8 @@
 //   that the area may go on (step_under_way), as it is while memory stands a step or
 //   more ahead of a pending snapshot. That mark and a change of the prompter's status
 //   alone, with the picture as it was, are published at once: they are not renders.
+// - A render goes into a snapshot of the publisher's own, which the exchange trades for
+//   the room it holds (host/bridge/screen_exchange.h): no picture is copied to publish.
 #pragma once
 
 #include <atomic>
@@ -80,7 +82,12 @@ class ScreenPublisher {
   const bool exact_;
   std::atomic<Nanos> period_{kSecond / 60};
 
-  ScreenSnapshot snapshot_;  // as published
+  // The room the next render goes into: the exchange trades it for the slot's.
+  ScreenSnapshot spare_;
+  // What the last publication says besides its pictures.
+  PanningState published_panning_;
+  bool published_under_way_ = false;
+  PrompterStatus published_prompter_;
   PanningState shown_;       // the register as the last render found it
   ScreenState screen_;
   bool have_ = false;
