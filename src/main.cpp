@@ -1,5 +1,6 @@
 // marquee: parses the front-end's options, builds the machine and a front-end, and
 // runs the program on them.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +44,7 @@ std::string EndReason(const EndRequested& end) {
   switch (end.cause()) {
     case EndCause::DisplayLost: return "the window's display is gone (its connection broke)";
     case EndCause::DisplayHung: return "the window's display stopped answering";
+    case EndCause::WindowFailed: return "the window stopped on an error";
     case EndCause::Signal: break;
   }
   return "ended by signal " + std::to_string(end.signal()) + " (" + strsignal(end.signal()) + ")";
@@ -150,7 +152,14 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
   // The program on a thread of its own; this thread serves the window meanwhile. A
   // window that cannot come back after an end from outside (its display gone) does not
   // hold up the end: the program's thread ends the process once the rescue is written.
-  const int status = host->Run([&] { return RunProgramRescued(options, machine, session); });
+  int status = 0;
+  try {
+    status = host->Run([&] { return RunProgramRescued(options, machine, session); });
+  } catch (const WindowFailure& failure) {
+    // The program has ended, its text rescued; the end noted for it ends the process.
+    std::cerr << "marquee: the window's error: " << failure.what() << "\n";
+    status = 128 + SIGHUP;
+  }
   if (signals.Pending() != 0) {
     // Ended from outside: the window is not taken down, since a display that has gone
     // or stopped answering would hold the process in it; the end's signal ends the

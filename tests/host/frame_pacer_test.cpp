@@ -1,12 +1,21 @@
 // The frame pacer with presents timed as a platform would time them: presents that
 // return at once, presents that wait for the monitor's refresh, and presents that are
-// only slow.
+// only slow; then the window loop's pacing on a clock the test moves
+// (tests/support/test_clock.h), with frames that cost time to compose and to present.
 #include "host/present/frame_pacer.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <vector>
+
+#include "host/bridge/screen_exchange.h"
+#include "host/present/window_loop.h"
+#include "host/present/window_presentation.h"
+#include "support/recording_presenter.h"
+#include "support/test_clock.h"
 
 namespace marquee {
 namespace {
@@ -88,6 +97,145 @@ TEST(FramePacer, AGridLeftBehindStartsAgainAndSkippedFramesKeepItsPlace) {
   EXPECT_EQ(pacer.WakeAt(), 2 * kPeriod);
   // Half a second without frames: the next is for the moment it is asked for.
   EXPECT_EQ(pacer.FrameFor(kSecond / 2), kSecond / 2);
+}
+
+// The window loop on the test clock. A presenter whose work takes time there: handing
+// it a frame (the upload, the last step of composing) costs `compose`; a present costs
+// `present`, or with `vsync` waits for the next refresh of a monitor whose refreshes are
+// at whole periods past 5 ms. It notes when each present returned.
+class TimedPresenter : public testing::RecordingPresenter {
+ public:
+  TimedPresenter(testing::TestClock& clock, Nanos period)
+      : RecordingPresenter(period), clock_(clock), period_(period) {}
+  void Upload(const Picture& picture, int first_row, int end_row) override {
+    RecordingPresenter::Upload(picture, first_row, end_row);
+    clock_.Pass(compose);
+  }
+  void Present() override {
+    if (vsync) {
+      const Nanos phase = 5 * kMillisecond;
+      clock_.SleepUntil(((clock_.Now() - phase) / period_ + 1) * period_ + phase);
+    } else {
+      clock_.Pass(present);
+    }
+    RecordingPresenter::Present();
+    shown_at.push_back(clock_.Now());
+  }
+
+  Nanos compose = 0;
+  Nanos present = 0;
+  bool vsync = false;
+  std::vector<Nanos> shown_at;
+
+ private:
+  testing::TestClock& clock_;
+  Nanos period_;
+};
+
+// The window's events: none but what the clock's schedule brings. A loop that looks at
+// them again and again while no time passes is stuck (it would spin a core).
+class NoEvents : public InputSource {
+ public:
+  explicit NoEvents(const testing::TestClock& clock) : clock_(clock) {}
+  void PollEvents() override {
+    looks_ = clock_.Now() == last_ ? looks_ + 1 : 0;
+    last_ = clock_.Now();
+    if (looks_ > 1000) throw std::runtime_error("the loop spins without time passing");
+  }
+  void WaitEvents(Nanos) override { throw std::logic_error("the loop rests on its clock"); }
+
+ private:
+  const testing::TestClock& clock_;
+  Nanos last_ = -1;
+  int looks_ = 0;
+};
+
+class LoopOnTheTestClock : public ::testing::Test {
+ protected:
+  static constexpr Nanos kPeriod = 10 * kMillisecond;
+
+  // The program publishes a snapshot whose picture differs from the one before at `t`.
+  void PublishAt(Nanos t) {
+    clock.At(t, [this] {
+      ++published;
+      program_side.on = Picture{4, 2, std::vector<std::uint32_t>(8, published)};
+      program_side.blinks = false;
+      exchange.Publish(program_side);
+    });
+  }
+  // ... from `from` to before `until`, one every `every`.
+  void PublishEvery(Nanos every, Nanos from, Nanos until) {
+    for (Nanos t = from; t < until; t += every) PublishAt(t);
+  }
+  void FinishAt(Nanos t) {
+    clock.At(t, [this] { exchange.Finish(); });
+  }
+  void Run() { loop.Run(); }
+  // How far apart the presents returned, from the `first` on.
+  std::vector<Nanos> Gaps(std::size_t first) const {
+    std::vector<Nanos> gaps;
+    for (std::size_t i = first + 1; i < presenter.shown_at.size(); ++i) {
+      gaps.push_back(presenter.shown_at[i] - presenter.shown_at[i - 1]);
+    }
+    return gaps;
+  }
+
+  testing::TestClock clock;
+  TimedPresenter presenter{clock, kPeriod};
+  NoEvents events{clock};
+  ScreenExchange exchange;
+  ScreenSnapshot screen;
+  WindowPresentation presentation{presenter, screen, false};
+  WindowLoop loop{exchange, presentation, presenter, events, clock};
+  ScreenSnapshot program_side;
+  std::uint32_t published = 0;
+};
+
+TEST_F(LoopOnTheTestClock, ServesThePublishedScreenAtMostOnceARefreshUntilTheProgramEnds) {
+  // Forty publications 2 ms apart: the first is shown at once, then one frame a period
+  // on the grid it began, the last (at 78 ms) at the next frame's time, 80 ms.
+  PublishEvery(2 * kMillisecond, 0, 80 * kMillisecond);
+  // After a quiet spell a publication ends the loop's rest at once, and the grid starts
+  // afresh from it.
+  PublishAt(412'300'000);
+  FinishAt(500 * kMillisecond);
+  Run();
+  std::vector<Nanos> expected;
+  for (int i = 0; i <= 8; ++i) expected.push_back(i * kPeriod);
+  expected.push_back(412'300'000);
+  EXPECT_EQ(presenter.shown_at, expected);
+  EXPECT_EQ(presenter.shown.pixels, std::vector<std::uint32_t>(8, published));
+  EXPECT_EQ(clock.Now(), 500 * kMillisecond) << "the loop ended with the program";
+  EXPECT_FALSE(loop.pacer().presents_wait());
+}
+
+TEST_F(LoopOnTheTestClock, ASlowComposeIsNotTakenForAPresentThatWaitsForTheRefresh) {
+  // Composing takes 6 ms of a 10 ms period (a software renderer at a large size); the
+  // present itself returns at once. Only the present is timed, so the pacer keeps to
+  // its own grid from the first frame: every frame a period after the one before.
+  presenter.compose = 6 * kMillisecond;
+  PublishEvery(kMillisecond, 0, kSecond);
+  FinishAt(kSecond);
+  Run();
+  ASSERT_GE(presenter.shown_at.size(), 90u);
+  EXPECT_FALSE(loop.pacer().presents_wait());
+  for (const Nanos gap : Gaps(0)) ASSERT_EQ(gap, kPeriod);
+}
+
+TEST_F(LoopOnTheTestClock, PresentsThatWaitForTheRefreshAreLearntAndFollowed) {
+  // The same slow compose, and presents that wait for the monitor: once learnt, every
+  // frame is shown at a refresh, one a refresh, composed ahead of it.
+  presenter.compose = 3 * kMillisecond;
+  presenter.vsync = true;
+  PublishEvery(kMillisecond, 0, kSecond);
+  FinishAt(kSecond);
+  Run();
+  EXPECT_TRUE(loop.pacer().presents_wait());
+  ASSERT_GE(presenter.shown_at.size(), 90u);
+  for (const Nanos gap : Gaps(10)) ASSERT_EQ(gap, kPeriod);
+  for (std::size_t i = 10; i < presenter.shown_at.size(); ++i) {
+    ASSERT_EQ((presenter.shown_at[i] - 5 * kMillisecond) % kPeriod, 0) << "at a refresh";
+  }
 }
 
 }  // namespace

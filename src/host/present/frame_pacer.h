@@ -31,7 +31,9 @@ class FramePacer {
   // The frame to present at `now`: the moment it is composed for. Starts the grid
   // afresh at `now` when the grid was left behind by more than a period.
   Nanos FrameFor(Nanos now);
-  // The present of the frame for `frame_time` began at `start` and returned at `end`.
+  // The present of the frame for `frame_time` began at `start` and returned at `end`: the
+  // presenter's present call alone, so that only a wait for the refresh (or the present's
+  // own cost) is learnt from, never the composing of the frame before it.
   void Presented(Nanos frame_time, Nanos start, Nanos end);
   // Nothing was presented at `now` (the frame showed what was shown).
   void Skipped(Nanos now);

@@ -15,12 +15,12 @@ constexpr Nanos kLongestRest = 50 * kMillisecond;
 }  // namespace
 
 WindowLoop::WindowLoop(ScreenExchange& exchange, WindowPresentation& presentation,
-                       Presenter& presenter, InputSource& events, const Timeline& timeline)
+                       Presenter& presenter, InputSource& events, HostClock& clock)
     : exchange_(exchange),
       presentation_(presentation),
       presenter_(presenter),
       events_(events),
-      timeline_(timeline),
+      clock_(clock),
       pacer_(presenter.FramePeriod()) {}
 
 void WindowLoop::FramePeriodChanged() { pacer_.SetPeriod(presenter_.FramePeriod()); }
@@ -29,31 +29,35 @@ void WindowLoop::Take() { exchange_.TakeNewest(presentation_.screen(), &presenta
 
 void WindowLoop::Present(Nanos now) {
   const Nanos frame_time = pacer_.FrameFor(now);
-  const Nanos start = timeline_.Now();
-  if (!presentation_.PresentFrame(frame_time)) {
+  if (!presentation_.PrepareFrame(frame_time)) {
     pacer_.Skipped(now);
     return;
   }
-  const Nanos end = timeline_.Now();
+  // The present alone is timed: a slow compose is no wait for the refresh.
+  const Nanos start = clock_.Now();
+  presentation_.Present();
+  const Nanos end = clock_.Now();
   presentation_.LogFrame(end);
   pacer_.Presented(frame_time, start, end);
 }
 
 void WindowLoop::RestUntil(Nanos t) {
-  const Nanos left = t - timeline_.Now();
+  const Nanos now = clock_.Now();
+  const Nanos left = t - now;
   if (left <= 0) return;
   if (left <= kPreciseSleep) {
-    timeline_.SleepUntil(t);
+    clock_.SleepUntil(t);
     return;
   }
-  events_.WaitEvents(std::max<Nanos>((left - kPreciseSleep) / kMillisecond, 1) * kMillisecond);
+  const Nanos rest = std::max<Nanos>((left - kPreciseSleep) / kMillisecond, 1) * kMillisecond;
+  clock_.WaitEventsUntil(events_, now + rest);
 }
 
 void WindowLoop::Run() {
   while (!exchange_.finished()) {
     events_.PollEvents();
     Take();
-    const Nanos now = timeline_.Now();
+    const Nanos now = clock_.Now();
     const Nanos wake = pacer_.WakeAt();
     const Nanos change = presentation_.NextChange(std::max(now, wake), kLongestRest);
     if (change <= std::max(now, wake) && now >= wake) {

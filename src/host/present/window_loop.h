@@ -2,14 +2,16 @@
 // events, takes the newest snapshot the program published and presents one frame per
 // refresh of the output while the picture changes, until the program has ended.
 //
-// Frames are paced by the frame pacer (host/present/frame_pacer.h). Between changes the loop
-// rests in a wait for events, which a publication of the program ends at once.
+// Frames are paced by the frame pacer (host/present/frame_pacer.h), which learns from the
+// presenter's Present() call alone whether presents wait for the refresh. Between changes
+// the loop rests in a wait for events, which a publication of the program ends at once.
+// All of its time is the host clock's (host/clock/host_clock.h).
 #pragma once
 
 #include "host/present/frame_pacer.h"
 #include "host/input/input_source.h"
 #include "host/present/presenter.h"
-#include "host/clock/real_time.h"
+#include "host/clock/host_clock.h"
 #include "host/bridge/screen_exchange.h"
 #include "host/present/window_presentation.h"
 
@@ -18,7 +20,7 @@ namespace marquee {
 class WindowLoop {
  public:
   WindowLoop(ScreenExchange& exchange, WindowPresentation& presentation, Presenter& presenter,
-             InputSource& events, const Timeline& timeline);
+             InputSource& events, HostClock& clock);
 
   // Serves the window until the exchange says the program has ended.
   void Run();
@@ -29,14 +31,14 @@ class WindowLoop {
  private:
   void Take();
   void Present(Nanos now);
-  // Waits until `t` on the timeline, handling events; returns early when one came.
+  // Waits until `t` on the clock, handling events; returns early when one came.
   void RestUntil(Nanos t);
 
   ScreenExchange& exchange_;
   WindowPresentation& presentation_;
   Presenter& presenter_;
   InputSource& events_;
-  Timeline timeline_;
+  HostClock& clock_;
   FramePacer pacer_;
 };
 

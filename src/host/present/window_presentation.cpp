@@ -112,14 +112,18 @@ void WindowPresentation::PresentPlain(Nanos t) {
   last_position_ = 0;
 }
 
-bool WindowPresentation::PresentFrame(Nanos t) {
+bool WindowPresentation::PrepareFrame(Nanos t) {
   if (Composing()) {
     PresentComposed(t);
   } else {
     PresentPlain(t);
   }
-  if (!presenter_.NeedsPresent()) return false;
-  presenter_.Present();
+  return presenter_.NeedsPresent();
+}
+
+bool WindowPresentation::PresentFrame(Nanos t) {
+  if (!PrepareFrame(t)) return false;
+  Present();
   return true;
 }
 

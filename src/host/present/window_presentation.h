@@ -35,8 +35,12 @@ class WindowPresentation {
   // When a frame may next be wanted if no new snapshot comes, looking from `t` no
   // further than `horizon` ahead (`t + horizon` when nothing is foreseen).
   Nanos NextChange(Nanos t, Nanos horizon);
-  // Hands the frame for time `t` to the presenter and presents it when it needs it;
-  // false when nothing was presented.
+  // Hands the frame for time `t` to the presenter; true when it is to be presented.
+  bool PrepareFrame(Nanos t);
+  // Presents what was handed over (the call in which a present may wait for the
+  // refresh, which the window loop times on its own).
+  void Present() { presenter_.Present(); }
+  // PrepareFrame, then Present when it is to be presented; false when nothing was.
   bool PresentFrame(Nanos t);
   // The frame last presented went to the output at `shown_at`.
   void LogFrame(Nanos shown_at);

@@ -22,6 +22,7 @@ enum class EndCause {
   Signal,       // one of the three signals
   DisplayLost,  // the window's display connection broke
   DisplayHung,  // the display server stopped answering
+  WindowFailed, // the window's own thread failed (an error it could not go on from)
 };
 
 class EndSignals {
@@ -43,7 +44,7 @@ class EndSignals {
   void EndByPendingSignal() const;
 };
 
-// Notes an end that does not come as a signal (`cause` is DisplayLost or DisplayHung),
+// Notes an end that does not come as a signal (`cause` is not Signal),
 // ending the process by `signal` once the rescue is written. Does nothing when an end is
 // already noted. Safe to call from any thread, and from a signal or error handler.
 void RequestEnd(int signal, EndCause cause);

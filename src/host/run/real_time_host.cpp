@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/clock/real_clock.h"
+
 namespace marquee {
 
 namespace {
@@ -23,7 +25,21 @@ Nanos WholeMilliseconds(Nanos t) { return std::max<Nanos>(t / kMillisecond, 1) *
 }  // namespace
 
 RealTimeHost::RealTimeHost(Machine& machine, Parts parts)
-    : machine_(machine), parts_(parts), timeline_(machine.clock.Now()) {}
+    : machine_(machine),
+      parts_(parts),
+      own_clock_(parts.clock ? nullptr : std::make_unique<RealClock>(machine.clock.Now())),
+      clock_(parts.clock ? *parts.clock : *own_clock_) {}
+
+void RealTimeHost::EndRun(int signal, EndCause cause) {
+  RequestEnd(signal, cause);
+  int none = 0;
+  end_.compare_exchange_strong(none, signal | (static_cast<int>(cause) << 8));
+}
+
+void RealTimeHost::ThrowIfEnded() const {
+  ThrowIfEndRequested(end_signals_);
+  if (const int end = end_.load()) throw EndRequested(end & 0xFF, static_cast<EndCause>(end >> 8));
+}
 
 void RealTimeHost::PlayBeep() {
   if (parts_.sound) parts_.sound->PlayBeep();
@@ -38,11 +54,11 @@ void RealTimeHost::PollEventsIfDue(Nanos now) {
   if (now - last_poll_ >= kPollInterval) PollEvents();
 }
 
-void RealTimeHost::WaitEvents(Nanos timeout) {
+void RealTimeHost::RestUntil(Nanos t) {
   if (parts_.input) {
-    parts_.input->WaitEvents(timeout);
+    clock_.WaitEventsUntil(*parts_.input, t);
   } else {
-    timeline_.SleepUntil(timeline_.Now() + timeout);
+    clock_.SleepUntil(t);
   }
   last_poll_ = Now();
 }
@@ -58,11 +74,11 @@ Nanos RealTimeHost::ScreenDue() const {
 void RealTimeHost::Rest(Nanos now, Nanos wait) {
   const Nanos to_due = ScreenDue() - now;
   if (to_due >= wait) {
-    WaitEvents(wait);
+    RestUntil(now + wait);
   } else if (to_due >= kMillisecond) {
-    WaitEvents(WholeMilliseconds(to_due));  // whole milliseconds, not past the due time
+    RestUntil(now + WholeMilliseconds(to_due));  // whole milliseconds, not past the due time
   } else if (to_due > 0) {
-    timeline_.SleepUntil(now + to_due);
+    clock_.SleepUntil(now + to_due);
   }
 }
 
@@ -75,7 +91,7 @@ void RealTimeHost::CatchUpIfLagging() {
 }
 
 void RealTimeHost::OnPoll(bool yield) {
-  ThrowIfEndRequested(end_signals_);
+  ThrowIfEnded();
   const Nanos now = Now();
   UpdateScreen(now);
   if (yield) {
@@ -100,7 +116,7 @@ void RealTimeHost::WaitUntil(Nanos deadline) {
   UpdateScreen(Now());
   for (;;) {
     // A long wait (the disk error report's) does not put off the end a signal asks for.
-    ThrowIfEndRequested(end_signals_);
+    ThrowIfEnded();
     Nanos now = Now();
     if (ScreenDue() <= now && now < deadline) UpdateScreen(now);
     PollEventsIfDue(now);
@@ -111,19 +127,19 @@ void RealTimeHost::WaitUntil(Nanos deadline) {
     if (due < deadline) {
       // Rest until the screen is due (at least a millisecond, or a sleep to it).
       if (due - now >= kMillisecond) {
-        WaitEvents(WholeMilliseconds(due - now));
+        RestUntil(now + WholeMilliseconds(due - now));
       } else if (due > now) {
-        timeline_.SleepUntil(due);
+        clock_.SleepUntil(due);
       }
       continue;
     }
     if (left <= kPreciseSleep + kMillisecond) {
       // The last stretch: a timed sleep to the deadline itself (no spinning).
-      timeline_.SleepUntil(deadline);
+      clock_.SleepUntil(deadline);
       break;
     }
     // Rest while input can wake us, leaving the last stretch to the precise sleep.
-    WaitEvents(WholeMilliseconds(left - kPreciseSleep));
+    RestUntil(now + WholeMilliseconds(left - kPreciseSleep));
   }
   CatchUpIfLagging();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "host/overlay/flip_presenter.h"
 #include "host/bridge/input_queue.h"
 #include "host/bridge/operator_queue.h"
+#include "host/clock/real_clock.h"
 #include "host/input/input_source.h"
 #include "host/run/real_time_host.h"
 #include "host/bridge/screen_exchange.h"
@@ -55,36 +57,82 @@ std::filesystem::path WorkingDirectory() {
   return std::filesystem::current_path(ec);
 }
 
+// What a failure says of itself.
+std::string Describe(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+  }
+  return "an error of no known kind";
+}
+
 }  // namespace
 
-// The two sides: the program's host with its queued input, screen publisher and sound;
-// the window with its presenters, its loop and SDL's events (the loop's input).
-class SdlHost::Impl : public InputSource {
+// The program's side: the real-time host the program runs on, with the queued input, the
+// screen's publisher and the sound. It alone can name the machine, and it is used on the
+// program's thread only (its publisher's frame period may be set from any).
+class ProgramSide {
  public:
-  Impl(Machine& machine, const SdlOptions& options, std::unique_ptr<SdlWindow> window,
-       std::unique_ptr<SdlBeeper> beeper, const SdlPresentation& presentation, Uint32 wake_event)
+  ProgramSide(Machine& machine, HostClock& clock, InputQueue& input, ScreenExchange& exchange,
+              std::unique_ptr<SdlBeeper> beeper, bool exact_frames)
       : beeper_(std::move(beeper)),
-        program_input_(input_, machine, [this] { ServiceSound(); }),
-        waker_(wake_event),
-        exchange_([this] { waker_.Wake(); }),
-        operator_actions_([this] { waker_.Wake(); }),
-        publisher_(exchange_, presentation.exact_frames),
-        host_(machine, RealTimeHost::Parts{&program_input_, &publisher_, beeper_.get()}),
+        input_(input, machine, [this] { ServiceSound(); }),
+        publisher_(exchange, exact_frames),
+        host_(machine, RealTimeHost::Parts{&input_, &publisher_, beeper_.get(), &clock}) {}
+
+  RealTimeHost& host() { return host_; }
+  // The window's refresh period: the program renders its screen no more often.
+  void SetFramePeriod(Nanos period) { publisher_.SetFramePeriod(period); }
+
+ private:
+  // Lets a finished beep pause the audio device (on the program's thread, which beeps).
+  void ServiceSound() {
+    if (beeper_) beeper_->Service(SDL_GetTicks64());
+  }
+
+  std::unique_ptr<SdlBeeper> beeper_;
+  QueuedInput input_;
+  ScreenPublisher publisher_;
+  RealTimeHost host_;
+};
+
+// The window's side: the window with its presenters, its loop and SDL's events (the
+// loop's input), on the thread that made the window. It never sees the machine: what it
+// shows comes from the exchange, what it is given goes into the input queue, and it
+// carries out the operator's actions itself.
+class WindowSide : public InputSource {
+ public:
+  WindowSide(const SdlOptions& options, const SdlPresentation& presentation,
+             std::unique_ptr<SdlWindow> window, RealClock& clock, InputQueue& input,
+             OperatorQueue& operator_actions, ScreenExchange& exchange, Uint32 wake_event,
+             std::function<void(Nanos)> frame_period_changed)
+      : clock_(clock),
+        input_(input),
+        operator_actions_(operator_actions),
+        exchange_(exchange),
+        frame_period_changed_(std::move(frame_period_changed)),
         window_(std::move(window)),
         flip_(options.flip_vertical ? std::make_unique<FlipPresenter>(*window_) : nullptr),
         aids_(options.reading_aids),
         aids_presenter_(flip_ ? static_cast<Presenter&>(*flip_) : *window_, screen_.prompter,
-                        [this] { return host_.Now(); }, aids_),
+                        [&clock] { return clock.Now(); }, aids_),
         presentation_(aids_presenter_, screen_, presentation.exact_frames, presentation.frame_log),
         keys_([this](const InputEvent& event) { input_.Push(event); },
               [this](const OperatorAction& action) { CarryOut(action); }),
         controllers_([this](const InputEvent& event) { input_.Push(event); }),
         screenshot_dir_(WorkingDirectory()),
-        loop_(exchange_, presentation_, aids_presenter_, *this, host_.timeline()),
+        loop_(exchange, presentation_, aids_presenter_, *this, clock),
         wake_event_(wake_event),
-        display_watch_(window_->sdl_window(), host_.timeline()) {
-    publisher_.SetFramePeriod(loop_.pacer().period());
+        display_watch_(window_->sdl_window(), clock.timeline()) {
+    frame_period_changed_(loop_.pacer().period());
   }
+
+  // Serves the window until the program has ended.
+  void Serve() { loop_.Run(); }
+  // How long the window's thread has not passed its loop (any thread).
+  Nanos Quiet() const { return display_watch_.Quiet(); }
 
   // The window loop's input: SDL's events. Every pass of the loop looks at them, so
   // this is where the window's thread shows the display watch that it is alive.
@@ -93,31 +141,6 @@ class SdlHost::Impl : public InputSource {
     HandleEvents(nullptr);
   }
   void WaitEvents(Nanos timeout) override;
-
-  RealTimeHost& host() { return host_; }
-  InputQueue& input_queue() { return input_; }
-  OperatorQueue& operator_queue() { return operator_actions_; }
-  ScreenExchange& exchange() { return exchange_; }
-  WindowLoop& loop() { return loop_; }
-  DisplayWatch& display_watch() { return display_watch_; }
-  void WatchEndSignals(const EndSignals* signals) {
-    end_signals_ = signals;
-    host_.WatchEndSignals(signals);
-  }
-
-  // The window's side: its loop has returned.
-  void LoopEnded() {
-    {
-      std::lock_guard lock(loop_mutex_);
-      loop_ended_ = true;
-    }
-    loop_ended_signal_.notify_all();
-  }
-  // The program's side, once it has ended: when an end from outside ended it (the
-  // rescue is written by now), the window has a moment to close as usual; a window
-  // that does not come back (its display gone or hung) is not waited for: the end's
-  // signal ends the process from here.
-  void EndUnlessWindowReturns();
 
  private:
   // Handles `first` (when given) and then every event that is waiting, and the
@@ -134,29 +157,19 @@ class SdlHost::Impl : public InputSource {
   // the program renders its screen no more often.
   void FramePeriodChanged() {
     loop_.FramePeriodChanged();
-    publisher_.SetFramePeriod(loop_.pacer().period());
-  }
-  // Lets a finished beep pause the audio device (on the program's thread, which beeps).
-  void ServiceSound() {
-    if (beeper_) beeper_->Service(SDL_GetTicks64());
+    frame_period_changed_(loop_.pacer().period());
   }
 
   // F12: the visible screen as marquee-screen-N.bmp in the directory the window was
   // opened in (not the program's current directory, which follows the file dialog).
   void SaveScreenshot();
 
-  // The program's side.
-  std::unique_ptr<SdlBeeper> beeper_;
-  InputQueue input_;
-  QueuedInput program_input_;
-  SdlWaker waker_;
-  ScreenExchange exchange_;
-  // The operator's actions from front-ends on other threads, taken at every look at events.
-  OperatorQueue operator_actions_;
-  ScreenPublisher publisher_;
-  RealTimeHost host_;
-  // The window's side. The picture's way to the window: the reading aids, then the
-  // flip, if asked for.
+  HostClock& clock_;
+  InputQueue& input_;
+  OperatorQueue& operator_actions_;
+  ScreenExchange& exchange_;
+  std::function<void(Nanos)> frame_period_changed_;
+  // The picture's way to the window: the reading aids, then the flip, if asked for.
   ScreenSnapshot screen_;  // the newest the program published
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<FlipPresenter> flip_;
@@ -169,6 +182,57 @@ class SdlHost::Impl : public InputSource {
   WindowLoop loop_;
   Uint32 wake_event_;
   DisplayWatch display_watch_;
+};
+
+// The two sides and what crosses between them: the clock they share (its origin the
+// machine's time when the host is made), the input queue, the operator's queued actions
+// and the screen exchange, whose publications wake the window's wait for events. The
+// program runs on a thread of its own, joined on every path; the window is served on the
+// thread that calls Run.
+class SdlHost::Impl {
+ public:
+  Impl(Machine& machine, const SdlOptions& options, std::unique_ptr<SdlWindow> window,
+       std::unique_ptr<SdlBeeper> beeper, const SdlPresentation& presentation, Uint32 wake_event)
+      : clock_(machine.clock.Now()),
+        waker_(wake_event),
+        exchange_([this] { waker_.Wake(); }),
+        operator_actions_([this] { waker_.Wake(); }),
+        program_(machine, clock_, input_, exchange_, std::move(beeper), presentation.exact_frames),
+        window_(options, presentation, std::move(window), clock_, input_, operator_actions_,
+                exchange_, wake_event, [this](Nanos period) { program_.SetFramePeriod(period); }) {}
+
+  RealTimeHost& program_host() { return program_.host(); }
+  InputQueue& input_queue() { return input_; }
+  OperatorQueue& operator_queue() { return operator_actions_; }
+  void WatchEndSignals(const EndSignals* signals) {
+    end_signals_ = signals;
+    program_.host().WatchEndSignals(signals);
+  }
+  int Run(const std::function<int()>& program);
+
+ private:
+  // The window's side: its loop has returned (or thrown).
+  void LoopEnded() {
+    {
+      std::lock_guard lock(loop_mutex_);
+      loop_ended_ = true;
+    }
+    loop_ended_signal_.notify_all();
+  }
+  // The program's side, once it has ended: when an end from outside ended it (the
+  // rescue is written by now), the window has a moment to close as usual; a window
+  // that does not come back (its display gone or hung) is not waited for: the end's
+  // signal ends the process from here.
+  void EndUnlessWindowReturns();
+
+  RealClock clock_;
+  InputQueue input_;
+  SdlWaker waker_;
+  ScreenExchange exchange_;
+  // The operator's actions from front-ends on other threads, taken at every look at events.
+  OperatorQueue operator_actions_;
+  ProgramSide program_;
+  WindowSide window_;
   const EndSignals* end_signals_ = nullptr;
   std::mutex loop_mutex_;
   std::condition_variable loop_ended_signal_;
@@ -185,7 +249,8 @@ void SdlHost::Impl::EndUnlessWindowReturns() {
   constexpr int kLooks = 40;  // two seconds in all for a window that takes its time
   std::unique_lock lock(loop_mutex_);
   for (int look = 0; look < kLooks; ++look) {
-    if (end_signals_->Cause() == EndCause::DisplayLost || display_watch_.Quiet() > kStuck) break;
+    if (loop_ended_) return;  // a loop that has ended (or failed) is no stuck one
+    if (end_signals_->Cause() == EndCause::DisplayLost || window_.Quiet() > kStuck) break;
     if (loop_ended_signal_.wait_for(lock, kLook, [this] { return loop_ended_; })) return;
   }
   std::cout.flush();
@@ -193,19 +258,19 @@ void SdlHost::Impl::EndUnlessWindowReturns() {
   end_signals_->EndByPendingSignal();
 }
 
-void SdlHost::Impl::HandleEvents(const SDL_Event* first) {
+void WindowSide::HandleEvents(const SDL_Event* first) {
   if (first) HandleEvent(*first);
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   EndOfEvents();
 }
 
-void SdlHost::Impl::EndOfEvents() {
+void WindowSide::EndOfEvents() {
   keys_.EndOfEvents();
   operator_actions_.Take([this](const OperatorAction& action) { CarryOut(action); });
 }
 
-void SdlHost::Impl::CarryOut(const OperatorAction& action) {
+void WindowSide::CarryOut(const OperatorAction& action) {
   // A new action fails to build here until the window says what it does.
   std::visit(Overloaded{
                  [this](const ToggleReadingAids&) { aids_.Toggle(); },
@@ -222,7 +287,7 @@ void SdlHost::Impl::CarryOut(const OperatorAction& action) {
              action);
 }
 
-void SdlHost::Impl::WaitEvents(Nanos timeout) {
+void WindowSide::WaitEvents(Nanos timeout) {
   display_watch_.Beat();
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout / kMillisecond))) {
@@ -232,9 +297,9 @@ void SdlHost::Impl::WaitEvents(Nanos timeout) {
   }
 }
 
-void SdlHost::Impl::SaveScreenshot() {
+void WindowSide::SaveScreenshot() {
   exchange_.TakeNewest(screen_, &presentation_.before());
-  Picture picture = screen_.At(host_.Now());
+  Picture picture = screen_.At(clock_.Now());
   if (picture.width <= 0 || picture.height <= 0) return;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       picture.pixels.data(), picture.width, picture.height, 32, picture.width * 4,
@@ -250,7 +315,7 @@ void SdlHost::Impl::SaveScreenshot() {
   SDL_FreeSurface(surface);
 }
 
-void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
+void WindowSide::HandleEvent(const SDL_Event& event) {
   if (event.type == wake_event_) return;  // the loop takes the program's news itself
   if (controllers_.HandleEvent(event)) return;
   switch (event.type) {
@@ -286,7 +351,7 @@ void SdlHost::Impl::HandleEvent(const SDL_Event& event) {
   }
 }
 
-void SdlHost::Impl::HandleWindowEvent(const SDL_WindowEvent& event) {
+void WindowSide::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: input_.Push(kEscKey); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -370,29 +435,43 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-HostPort& SdlHost::program_host() { return impl_->host(); }
+HostPort& SdlHost::program_host() { return impl_->program_host(); }
 InputQueue& SdlHost::input_queue() { return impl_->input_queue(); }
 OperatorQueue& SdlHost::operator_queue() { return impl_->operator_queue(); }
 
-int SdlHost::Run(const std::function<int()>& program) {
+int SdlHost::Run(const std::function<int()>& program) { return impl_->Run(program); }
+
+int SdlHost::Impl::Run(const std::function<int()>& program) {
   int status = 0;
-  std::exception_ptr failure;
-  std::thread thread([&] {
+  std::exception_ptr program_failure;
+  // A jthread, joined on every path. Nothing below throws before the join but the
+  // window's loop, and a loop that throws first asks the program to end.
+  std::jthread thread([&] {
     try {
       status = program();
     } catch (...) {
-      failure = std::current_exception();
+      program_failure = std::current_exception();
     }
-    impl_->exchange().Finish();
+    exchange_.Finish();
     // SDL keeps per-thread data (its error message) for a thread it did not make until
     // told: the sound and the wake-ups call it from here.
     SDL_TLSCleanup();
-    impl_->EndUnlessWindowReturns();
+    EndUnlessWindowReturns();
   });
-  impl_->loop().Run();
-  impl_->LoopEnded();
+  std::exception_ptr window_failure;
+  try {
+    window_.Serve();
+  } catch (...) {
+    window_failure = std::current_exception();
+  }
+  LoopEnded();
+  // A window that failed cannot wait for the program to end by itself: as when the
+  // window's display goes, the program's next poll or wait ends the run, and its thread
+  // writes the rescue before it is joined.
+  if (window_failure) program_.host().EndRun(SIGHUP, EndCause::WindowFailed);
   thread.join();
-  if (failure) std::rethrow_exception(failure);
+  if (window_failure) throw WindowFailure(Describe(window_failure));
+  if (program_failure) std::rethrow_exception(program_failure);
   return status;
 }
 

@@ -1,12 +1,15 @@
 // The window front-end: shows the machine's visible screen in an SDL window, feeds it
 // keys, mouse buttons, game controllers and real time, and plays its beep.
 //
-// Two threads: the program runs on a thread of its own, on the real-time host
-// (host/run/real_time_host.h), with the queued input (host/bridge/input_queue.h) and the beep; the
-// window stays on the thread that made it (SDL wants its video and events there), where
-// the window loop (host/present/window_loop.h) handles SDL's events and presents the snapshots
-// the program publishes (host/bridge/screen_exchange.h), one frame per refresh. So presenting,
-// which may wait for the monitor, never holds up the program's timeline.
+// Two threads, each with a side of its own: the program runs on a thread of its own, on
+// the program's side (the real-time host, host/run/real_time_host.h, with the queued input,
+// host/bridge/input_queue.h, the screen's publisher and the beep), the only side that can
+// name the machine; the window stays on the thread that made it (SDL wants its video and
+// events there), on the window's side, where the window loop (host/present/window_loop.h)
+// handles SDL's events and presents the snapshots the program publishes
+// (host/bridge/screen_exchange.h), one frame per refresh. So presenting, which may wait for
+// the monitor, never holds up the program's timeline. Both keep time on one clock
+// (host/clock/real_clock.h).
 //
 // What comes in is told in the two vocabularies of input: SDL's keys, mouse buttons and
 // game controllers become input events (host/input/input_event.h) in the input queue,
@@ -22,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "host/run/end_signals.h"
@@ -49,6 +53,12 @@ struct SdlPresentation {
   LogFile* frame_log = nullptr;  // a line for every presented frame goes here, when given
 };
 
+// What Run throws when the window's loop failed; what() is the failure's own message.
+class WindowFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class SdlHost {
  public:
   // Initialises SDL (video, and audio when there is a device) and opens the window.
@@ -68,7 +78,10 @@ class SdlHost {
   InputQueue& input_queue();
   OperatorQueue& operator_queue();
   // Runs `program` on a thread of its own and serves the window on the calling thread
-  // until it returns; returns what it returned, or rethrows what it threw.
+  // until it returns; returns what it returned, or rethrows what it threw. A window whose
+  // loop throws ends the program first, as a display gone would (EndRequested with
+  // EndCause::WindowFailed at its next poll or wait, so that its text is rescued on its
+  // own thread), and Run throws WindowFailure once the program's thread is joined.
   int Run(const std::function<int()>& program);
 
   // From here on every poll and wait of the program ends the run with EndRequested once
