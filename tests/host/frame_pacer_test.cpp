@@ -88,6 +88,22 @@ TEST(FramePacer, PresentsThatAreOnlySlowAreNotTakenForWaitingOnes) {
   EXPECT_FALSE(again.presents_wait) << "refreshes of 60 Hz are no refreshes of 144 Hz";
 }
 
+TEST(FramePacer, OnceQuickPresentsHaveSettledItsOwnGridASlowSpellDoesNotShakeIt) {
+  FramePacer pacer(kPeriod);
+  // Presents return at once; then a spell of slow ones (the machine is busy), then quick
+  // ones again. The pacer settled on its own grid from the first few: the slow spell is
+  // not tried as presents waiting for the refresh, which would move the grid.
+  int frame = 0;
+  const Presents run = Present(pacer, 100, [&frame](Nanos start) {
+    ++frame;
+    return start + (frame > 40 && frame <= 50 ? 3 * kMillisecond : kMillisecond / 2);
+  });
+  EXPECT_FALSE(run.presents_wait);
+  for (std::size_t i = 1; i < run.frame_times.size(); ++i) {
+    ASSERT_EQ(run.frame_times[i] - run.frame_times[i - 1], kPeriod) << i;
+  }
+}
+
 TEST(FramePacer, AGridLeftBehindStartsAgainAndSkippedFramesKeepItsPlace) {
   FramePacer pacer(kPeriod);
   EXPECT_EQ(pacer.FrameFor(0), 0);

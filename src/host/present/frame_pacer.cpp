@@ -20,11 +20,15 @@ Nanos FramePacer::FrameFor(Nanos now) {
 void FramePacer::Presented(Nanos frame_time, Nanos start, Nanos end) {
   switch (sync_) {
     case Sync::Probing:
-      // Presents that keep taking a good part of a period may be waiting for refreshes.
-      score_ = std::clamp(score_ + (end - start > period_ / 10 ? 1 : -1), 0, 4);
+      // Presents that keep taking a good part of a period may be waiting for refreshes;
+      // presents that keep returning at once do not wait, and a slow spell later (a busy
+      // machine) is no reason to move the grid.
+      score_ += end - start > period_ / 10 ? 1 : -1;
       if (score_ == 4) {
         sync_ = Sync::Refreshes;
         score_ = 0;
+      } else if (score_ == -4) {
+        sync_ = Sync::OwnGrid;
       }
       break;
     case Sync::Refreshes:

@@ -5,11 +5,13 @@
 // late does not shake the text. Where presenting waits for the monitor's refresh
 // (vsync), the grid follows the refreshes: each frame is composed for the refresh after
 // the one the last present returned at, and handed over a third of a period ahead of
-// it. Whether presents wait is learnt: presents that keep taking a good part of a
-// period are tried as waiting ones, and kept so while they return at the refreshes they
-// were meant for; presents that were only slow miss them, and the pacer keeps to its
-// own grid from then on. Elsewhere the loop sleeps to the grid and the present shows
-// the frame at once.
+// it. Whether presents wait is learnt from the first presents (after a start, or a
+// change of the period), timed alone: presents that keep taking a good part of a period
+// are tried as waiting ones, and kept so while they return at the refreshes they were
+// meant for; presents that were only slow miss them, and presents that keep returning
+// at once do not wait: either way the pacer keeps to its own grid from then on, so that
+// a slow spell of a busy machine never moves it. Elsewhere the loop sleeps to the grid
+// and the present shows the frame at once.
 //
 // Pure bookkeeping on the machine's timeline: it neither waits nor reads a clock.
 #pragma once
@@ -49,7 +51,7 @@ class FramePacer {
   Nanos next_frame_ = 0;
   bool started_ = false;
   Sync sync_ = Sync::Probing;
-  int score_ = 0;  // the evidence so far for the next change of sync_
+  int score_ = 0;  // the evidence so far for the next change of sync_ (either way)
 };
 
 }  // namespace marquee
