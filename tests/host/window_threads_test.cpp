@@ -12,6 +12,7 @@
 
 #include "host/snapshot/snapshot_keeper.h"
 #include "host/bridge/screen_exchange.h"
+#include "host/present/output.h"
 #include "host/present/window_loop.h"
 #include "support/recording_presenter.h"
 
@@ -112,32 +113,34 @@ class Rests : public InputSource {
   bool wake_ = false;
 };
 
+// A program for the window loop: 40 publications 2 ms apart, each changing the screen,
+// then a rest long enough for the window to show the last, then the end.
+ScreenSnapshot PublishAndEnd(ScreenExchange& exchange) {
+  Machine machine{MachineConfig{}};
+  machine.video.SetMode(mode::kEga16Color);
+  ScreenSnapshot snapshot;
+  for (int i = 0; i < 40; ++i) {
+    machine.video.SetPixel(i, 10, 15);  // every publication changes the screen
+    TakeSnapshot(machine, snapshot);
+    exchange.Publish(snapshot);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  exchange.Finish();
+  return snapshot;
+}
+
 TEST(WindowLoop, ServesThePublishedScreenNoFasterThanTheRefreshUntilTheProgramEnds) {
   const Nanos period = 10 * kMillisecond;
   testing::RecordingPresenter presenter(period);
   Rests rests;
   ScreenExchange exchange([&] { rests.Wake(); });
-  ScreenSnapshot screen;
-  WindowPresentation presentation(presenter, screen, false);
+  Output output(presenter, false);
   const Timeline timeline(0);
-  WindowLoop loop(exchange, presentation, presenter, rests, timeline);
+  WindowLoop loop(exchange, {&output}, rests, timeline);
 
   ScreenSnapshot last;
-  std::thread program([&] {
-    Machine machine{MachineConfig{}};
-    machine.video.SetMode(mode::kEga16Color);
-    ScreenSnapshot snapshot;
-    for (int i = 0; i < 40; ++i) {
-      machine.video.SetPixel(i, 10, 15);  // every publication changes the screen
-      TakeSnapshot(machine, snapshot);
-      exchange.Publish(snapshot);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    last = snapshot;
-    // Time for the window to show the last; then the program ends.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    exchange.Finish();
-  });
+  std::thread program([&] { last = PublishAndEnd(exchange); });
   const auto start = steady_clock::now();
   loop.Run();
   const Nanos elapsed = Since(start);
@@ -146,6 +149,42 @@ TEST(WindowLoop, ServesThePublishedScreenNoFasterThanTheRefreshUntilTheProgramEn
   EXPECT_LE(presenter.presents, 1 + elapsed / period);
   EXPECT_EQ(presenter.shown.pixels, last.on.pixels);
   EXPECT_FALSE(loop.pacer().presents_wait());
+}
+
+// Two outputs of the same refresh: each gets every frame the first does, the same rows
+// of the same pictures. One of a slower refresh gets them no faster than it shows them,
+// and the last all the same; the frames are paced by the first.
+TEST(WindowLoop, EveryOutputGetsEveryFrameEachAtItsOwnRefreshPacedByTheFirst) {
+  const Nanos period = 10 * kMillisecond;
+  testing::RecordingPresenter first(period);
+  testing::RecordingPresenter same(period);
+  testing::RecordingPresenter slow(4 * period);
+  Output first_output(first, false);
+  Output same_output(same, false);
+  Output slow_output(slow, false);
+  Rests rests;
+  ScreenExchange exchange([&] { rests.Wake(); });
+  const Timeline timeline(0);
+  WindowLoop loop(exchange, {&first_output, &same_output, &slow_output}, rests, timeline);
+  EXPECT_EQ(loop.pacer().period(), period);
+
+  ScreenSnapshot last;
+  std::thread program([&] { last = PublishAndEnd(exchange); });
+  const auto start = steady_clock::now();
+  loop.Run();
+  const Nanos elapsed = Since(start);
+  program.join();
+  EXPECT_GE(first.presents, 2);
+  EXPECT_EQ(same.presents, first.presents);
+  EXPECT_EQ(same.uploads, first.uploads);
+  EXPECT_GE(slow.presents, 1);
+  // Its frames come on the first's grid, each due a period after the last less half a
+  // period of the first's (the grid may run a little early).
+  EXPECT_LE(slow.presents, 1 + elapsed / (4 * period - period / 2));
+  for (const auto* presenter : {&first, &same, &slow}) {
+    EXPECT_EQ(presenter->shown.pixels, last.on.pixels);
+  }
+  EXPECT_EQ(loop.pacer().period(), period);
 }
 
 }  // namespace
