@@ -8,7 +8,8 @@
 // to the backend (with the rows the overlays change). Text modes blink by the frame's
 // time. Time is the machine's timeline; an output neither waits nor looks at a clock:
 // whoever drives it does (the window loop, a virtual display), and hands it the newest
-// snapshot and the one before it at every call.
+// snapshot and the one before it at every call. An output, its backend and its overlays
+// are used on that one thread only (the window's, or the headless run's).
 #pragma once
 
 #include <cstdint>
