@@ -118,7 +118,7 @@ Stats Measure(const Machine_& m, std::int16_t delay, int direction, int hz, int 
   bool measuring = false;
   bool lost = false;
   MotionTracker tracker(0, 64, static_cast<int>(max_px_per_frame * 2) + 8);
-  VirtualDisplay display(hz, {64, lines, exact, {}}, [&](const VirtualDisplay::Frame& f) {
+  VirtualDisplay display(hz, {64, lines, exact}, [&](const VirtualDisplay::Frame& f) {
     const auto d = tracker.Track(f.picture);
     if (!measuring) return;
     if (!d) {

@@ -104,9 +104,9 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
   HeadlessHost host(machine, std::move(script), dump_dir, base, &signals);
   std::optional<HeadlessPresentation> presentation;
   if (options.present_hz > 0) {
-    presentation.emplace(HeadlessPresentation::Options{options.present_hz, options.present_lines,
-                                                       options.exact_frames, options.present_log,
-                                                       options.present_frames});
+    presentation.emplace(HeadlessPresentation::Options{
+        options.present_hz, options.present_lines, options.exact_frames, options.present_log,
+        options.present_frames, options.reading_aids, options.flip_vertical});
     if (!presentation->ok()) {
       std::cerr << "marquee: " << presentation->error() << "\n";
       return 2;

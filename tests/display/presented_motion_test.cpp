@@ -43,10 +43,10 @@ TEST(PresentedMotion, NoOvershootAtAPauseATurnAMouseTurnAndLeaving) {
   DisplayRig rig(AdapterKind::Ega);
   rig.Script(200);
   std::vector<Shown> frames;
-  FrameComposer exact({kWidth, kHeight, true, {}});
+  FrameComposer exact({kWidth, kHeight, true});
   ScreenSnapshot now;
   Picture exact_frame;
-  VirtualDisplay smooth(60, {kWidth, kHeight, false, {}}, [&](const VirtualDisplay::Frame& f) {
+  VirtualDisplay smooth(60, {kWidth, kHeight, false}, [&](const VirtualDisplay::Frame& f) {
     // Video memory as it is, composed as exact frames are.
     TakeSnapshot(rig.machine, now);
     exact.Compose(now, f.time, exact_frame);
@@ -121,7 +121,7 @@ TEST(PresentedMotion, ExactFramesAreTheScaledScreenOfEveryMoment) {
   DisplayRig rig(AdapterKind::Vga);
   rig.Script(40);
   int compared = 0;
-  VirtualDisplay exact(144, {320, 200, true, {}}, [&](const VirtualDisplay::Frame& f) {
+  VirtualDisplay exact(144, {320, 200, true}, [&](const VirtualDisplay::Frame& f) {
     Picture now;
     RenderScreen(rig.machine, RenderOptions{true, true}, now);
     ASSERT_EQ(f.picture.pixels, now.pixels);
@@ -153,7 +153,7 @@ class PublishedWindow {
 
   PublishedWindow(TestHost& host, int hz, int lines)
       : period_(kSecond / hz), publisher_(exchange_, false, period_),
-        composer_({lines * 4 / 3, lines, false, {}}) {
+        composer_({lines * 4 / 3, lines, false}) {
     host.on_poll = [this](Machine& m) { Look(m, m.clock.Now()); };
     host.on_time = [this](Machine& m, Nanos until) { Rest(m, until); };
   }

@@ -1,7 +1,8 @@
 // The frame pacer with presents timed as a platform would time them: presents that
 // return at once, presents that wait for the monitor's refresh, and presents that are
 // only slow; then the window loop's pacing on a clock the test moves
-// (tests/support/test_clock.h), with frames that cost time to compose and to present.
+// (tests/support/test_clock.h), with frames that cost time to compose and to present,
+// and with more than one output.
 #include "host/present/frame_pacer.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 
 #include "host/bridge/screen_exchange.h"
 #include "host/present/window_loop.h"
-#include "host/present/window_presentation.h"
+#include "host/present/output.h"
 #include "support/recording_presenter.h"
 #include "support/test_clock.h"
 
@@ -200,9 +201,8 @@ class LoopOnTheTestClock : public ::testing::Test {
   TimedPresenter presenter{clock, kPeriod};
   NoEvents events{clock};
   ScreenExchange exchange;
-  ScreenSnapshot screen;
-  WindowPresentation presentation{presenter, screen, false};
-  WindowLoop loop{exchange, presentation, presenter, events, clock};
+  Output output{presenter, false};
+  WindowLoop loop{exchange, {&output}, events, clock};
   ScreenSnapshot program_side;
   std::uint32_t published = 0;
 };
@@ -251,6 +251,33 @@ TEST_F(LoopOnTheTestClock, PresentsThatWaitForTheRefreshAreLearntAndFollowed) {
   for (const Nanos gap : Gaps(10)) ASSERT_EQ(gap, kPeriod);
   for (std::size_t i = 10; i < presenter.shown_at.size(); ++i) {
     ASSERT_EQ((presenter.shown_at[i] - 5 * kMillisecond) % kPeriod, 0) << "at a refresh";
+  }
+}
+
+TEST_F(LoopOnTheTestClock, EveryOutputGetsEveryFrameEachAtItsOwnRefreshPacedByTheFirst) {
+  // Beside the first output, one of the same refresh and one of a four times slower one.
+  testing::RecordingPresenter same(kPeriod);
+  testing::RecordingPresenter slow(4 * kPeriod);
+  Output same_output(same, false);
+  Output slow_output(slow, false);
+  WindowLoop three{exchange, {&output, &same_output, &slow_output}, events, clock};
+  EXPECT_EQ(three.pacer().period(), kPeriod) << "paced by the first";
+  PublishEvery(2 * kMillisecond, 0, 80 * kMillisecond);
+  FinishAt(500 * kMillisecond);
+  three.Run();
+  // The first shows a frame a period while the picture changes, the last at 80 ms; the
+  // one of the same refresh gets every frame it does, the same rows of the same
+  // pictures; the slow one a frame when its own period (less half the first's, for a
+  // grid that runs a little early) has passed: at 0, 40 and 80 ms.
+  std::vector<Nanos> expected;
+  for (int i = 0; i <= 8; ++i) expected.push_back(i * kPeriod);
+  EXPECT_EQ(presenter.shown_at, expected);
+  EXPECT_EQ(same.presents, 9);
+  EXPECT_EQ(same.uploads, presenter.uploads);
+  EXPECT_EQ(slow.presents, 3);
+  const testing::RecordingPresenter* const all[] = {&presenter, &same, &slow};
+  for (const testing::RecordingPresenter* each : all) {
+    EXPECT_EQ(each->shown.pixels, std::vector<std::uint32_t>(8, published));
   }
 }
 

@@ -224,7 +224,7 @@ IdleRun RunIdle(const std::string& script, const std::vector<Poll>& round, bool 
   HeadlessHost host(m, Parse(script), temp.root(), temp.root());
   if (step) host.StepEveryIdlePoll();
   IdleRun run;
-  VirtualDisplay display(10, PresentationOptions{64, 48, false, {}},
+  VirtualDisplay display(10, PresentationOptions{64, 48, false},
                          [&run](const VirtualDisplay::Frame& f) {
                            run.frames.emplace_back(f.index, f.time);
                          });

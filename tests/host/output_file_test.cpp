@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "host/headless/headless_presentation.h"
-#include "host/present/window_presentation.h"
+#include "host/present/output.h"
 #include "machine/machine.h"
 #include "support/recording_presenter.h"
 #include "temp_dir.h"
@@ -96,12 +96,12 @@ TEST_F(OutputFileTest, TheWindowsFramesGoOnWhenItsLogFails) {
   ScreenSnapshot screen;
   testing::RecordingPresenter presenter;
   LogFile log(kFullDevice, "the frame log");
-  WindowPresentation window(presenter, screen, false, &log);
+  Output window(presenter, false, &log);
   machine.video.SetMode(mode::kEga16Color);
   for (int frame = 0; frame < 3; ++frame) {
     machine.video.SetPixel(frame, 0, 15);
     TakeSnapshot(machine, screen);
-    EXPECT_TRUE(window.PresentFrame(frame * kSecond));
+    EXPECT_TRUE(window.PresentFrame(screen, screen, frame * kSecond));
     window.LogFrame(frame * kSecond);
   }
   EXPECT_EQ(presenter.presents, 3);

@@ -71,8 +71,8 @@ TEST(FrameComposer, AStillAreaIsVideoMemoryAtWholeScales) {
   for (const int height : {200, 400, 1000}) {
     SCOPED_TRACE(height);
     const int width = height * 4 / 3;
-    FrameComposer smooth({width, height, false, {}});
-    FrameComposer exact({width, height, true, {}});
+    FrameComposer smooth({width, height, false});
+    FrameComposer exact({width, height, true});
     Picture a, b;
     // Long after its last step, and before any step at all.
     for (const ScreenSnapshot& s : {Snapshot(37, 1, 37, 0, 1), Snapshot(0, 0, 0, 0, 2)}) {
@@ -86,7 +86,7 @@ TEST(FrameComposer, AStillAreaIsVideoMemoryAtWholeScales) {
 TEST(FrameComposer, AtAStepTheFrameIsTheOneBeforeItAndThenMovesRigidly) {
   for (const int rows : {1, 2, -1, -2}) {
     SCOPED_TRACE(rows);
-    FrameComposer composer({400, 1000, false, {}});
+    FrameComposer composer({400, 1000, false});
     const ScreenSnapshot before = Snapshot(100, rows, 10, 0, 1);
     const ScreenSnapshot after = Snapshot(100 + rows, rows, 11, kStep, 2);
     Picture still, at_step, mid_step;
@@ -110,7 +110,7 @@ TEST(FrameComposer, AtAStepTheFrameIsTheOneBeforeItAndThenMovesRigidly) {
 }
 
 TEST(FrameComposer, ExactFramesAreTheScaledPictureWhateverTheRegisterSays) {
-  FrameComposer composer({640, 480, true, {}});
+  FrameComposer composer({640, 480, true});
   const ScreenSnapshot s = Snapshot(12, 1, 12, 0, 1);
   Picture frame;
   composer.Compose(s, kStep / 2, frame);
@@ -118,18 +118,6 @@ TEST(FrameComposer, ExactFramesAreTheScaledPictureWhateverTheRegisterSays) {
     const int source = (2 * y + 1) * 200 / (2 * 480);
     ASSERT_EQ(frame.pixels[static_cast<std::size_t>(y * 640)], s.on.pixels[static_cast<std::size_t>(source * 320)]);
   }
-}
-
-TEST(FrameComposer, TheFinishingStepRunsLastOnTheFrame) {
-  Nanos seen = -1;
-  FrameComposer composer({320, 200, false, [&](Picture& frame, Nanos t) {
-                            frame.pixels[0] = 0xABCDEF;
-                            seen = t;
-                          }});
-  Picture frame;
-  composer.Compose(Snapshot(0, 0, 0, 0, 1), 123, frame);
-  EXPECT_EQ(frame.pixels[0], 0xABCDEFu);
-  EXPECT_EQ(seen, 123);
 }
 
 }  // namespace

@@ -1,16 +1,18 @@
-// The reading aids over the display's picture: the status strip's text, and the steps in
-// front of a presenter that draw the aids and turn the picture upside down.
+// The reading aids over the display's picture: the status strip's text, and the overlays
+// of an output that draw the aids and turn the picture upside down.
 #include "host/overlay/reading_aids.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <tuple>
-
 #include <vector>
 
-#include "host/overlay/aids_presenter.h"
-#include "host/overlay/flip_presenter.h"
+#include "host/overlay/aids_overlay.h"
+#include "host/overlay/orientation.h"
+#include "host/present/output.h"
 #include "machine/machine.h"
+#include "support/recording_presenter.h"
 
 namespace marquee {
 namespace {
@@ -53,33 +55,6 @@ TEST(PrompterStatus, TheSpeedIsMeasuredAfreshWhenTheDelayChanges) {
   EXPECT_EQ(status.RowsPerSecond(), 0.0);
 }
 
-// Keeps what it is given, as a window's texture would.
-class Recorder : public Presenter {
- public:
-  void Upload(const Picture& picture, int first_row, int end_row) override {
-    if (shown.width != picture.width || shown.height != picture.height) {
-      shown = picture;
-    } else {
-      for (int y = first_row; y < end_row; ++y) {
-        for (int x = 0; x < picture.width; ++x) shown.pixels[y * picture.width + x] = picture.pixels[y * picture.width + x];
-      }
-    }
-    uploads.push_back({first_row, end_row});
-    needs = true;
-  }
-  void Present() override {
-    ++presents;
-    needs = false;
-  }
-  bool NeedsPresent() const override { return needs; }
-  Nanos FramePeriod() const override { return kSecond / 60; }
-
-  Picture shown;
-  std::vector<std::pair<int, int>> uploads;
-  int presents = 0;
-  bool needs = false;
-};
-
 Picture Stripes(int width, int height) {
   Picture p{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height))};
   for (int y = 0; y < height; ++y) {
@@ -88,37 +63,74 @@ Picture Stripes(int width, int height) {
   return p;
 }
 
-TEST(FlipPresenter, HandsOnThePictureUpsideDownRowsIncluded) {
-  Recorder window;
-  FlipPresenter flip(window);
-  Picture picture = Stripes(4, 5);
-  flip.Upload(picture, 0, 5);
-  for (int y = 0; y < 5; ++y) EXPECT_EQ(window.shown.pixels[y * 4 + 1], static_cast<std::uint32_t>((4 - y) * 1000 + 1));
-  picture.pixels[1 * 4 + 2] = 7;  // row 1 changes: row 3 of the flipped picture
-  flip.Upload(picture, 1, 2);
-  EXPECT_EQ(window.uploads.back(), (std::pair<int, int>{3, 4}));
-  EXPECT_EQ(window.shown.pixels[3 * 4 + 2], 7u);
+// `picture` upside down.
+Picture Flipped(const Picture& picture) {
+  Picture flipped = picture;
+  for (int y = 0; y < picture.height; ++y) {
+    std::copy_n(picture.pixels.begin() + y * picture.width, picture.width,
+                flipped.pixels.begin() + (picture.height - 1 - y) * picture.width);
+  }
+  return flipped;
 }
 
-class AidsPresenterTest : public ::testing::Test {
+TEST(Orient, UpsideDownTurnsTheRowsGivenAndTellsWhereTheyWent) {
+  const Picture picture = Stripes(4, 5);
+  Picture turned;
+  // A picture of another size is turned whole.
+  EXPECT_EQ(Orient(picture, RowSet(RowSpan{1, 2}), Orientation::UpsideDown, turned), RowSet(RowSpan{0, 5}));
+  EXPECT_EQ(turned.pixels, Flipped(picture).pixels);
+  Picture changed = picture;
+  for (int x = 0; x < 4; ++x) {
+    changed.pixels[1 * 4 + x] = 7;
+    changed.pixels[4 * 4 + x] = 8;
+  }
+  RowSet rows(RowSpan{1, 2});
+  rows.Add(RowSpan{4, 5});
+  RowSet expected(RowSpan{0, 1});
+  expected.Add(RowSpan{3, 4});
+  EXPECT_EQ(Orient(changed, rows, Orientation::UpsideDown, turned), expected);
+  EXPECT_EQ(turned.pixels, Flipped(changed).pixels);
+  // Upright is the picture as it is, by the same rows.
+  Picture upright = picture;
+  EXPECT_EQ(Orient(changed, rows, Orientation::Upright, upright), rows);
+  EXPECT_EQ(upright.pixels, changed.pixels);
+}
+
+// An output with the reading aids over its frames, and a flip when asked for, on a
+// recording backend; its snapshots are made by hand.
+class AidsOverlayTest : public ::testing::Test {
  protected:
-  Machine machine{MachineConfig{}};
-  Recorder window;
+  explicit AidsOverlayTest(bool flip = false) {
+    output.AddOverlay(std::make_unique<AidsOverlay>(aids));
+    if (flip) output.AddOverlay(std::make_unique<OrientationOverlay>(Orientation::UpsideDown));
+  }
+  void Show(const Picture& picture) {
+    screen.on = picture;
+    ++screen.serial;
+  }
+  bool Wanted(Nanos t) { return output.FrameWanted(screen, t); }
+  bool Present(Nanos t) { return output.PresentFrame(screen, screen, t); }
+
   ReadingAids aids{true};
-  AidsPresenter presenter{window, machine.prompter, [this] { return machine.clock.Now(); }, aids};
+  testing::RecordingPresenter window;
+  Output output{window, false};
+  ScreenSnapshot screen;
 };
 
-TEST_F(AidsPresenterTest, OnlyWhileTheDisplayIsOnScreenAndTheAidsAreOn) {
-  const Picture picture = Stripes(320, 200);
-  presenter.Upload(picture, 0, 200);
+TEST_F(AidsOverlayTest, OnlyWhileTheDisplayIsOnScreenAndTheAidsAreOn) {
+  Picture picture = Stripes(320, 200);
+  Show(picture);
+  Present(0);
   EXPECT_EQ(window.shown.width, 320) << "not on screen: the picture as it came";
-  presenter.Upload(picture, 10, 12);
-  EXPECT_EQ(window.uploads.back(), (std::pair<int, int>{10, 12}));
+  picture.pixels[10 * 320] = picture.pixels[11 * 320] = 1;
+  Show(picture);
+  Present(0);
+  EXPECT_EQ(window.uploads.back(), std::make_pair(10, 12));
 
-  machine.prompter.Show(false, 10, 30);
-  machine.prompter.Go(machine.clock.Now());
-  EXPECT_TRUE(presenter.NeedsPresent()) << "the aids appear without a new picture";
-  presenter.Present();
+  screen.prompter.Show(false, 10, 30);
+  screen.prompter.Go(0);
+  EXPECT_TRUE(Wanted(0)) << "the aids appear without a new picture";
+  EXPECT_TRUE(Present(0));
   ASSERT_EQ(window.shown.width, 640);
   ASSERT_EQ(window.shown.height, 400);
   // The strip along the bottom, the marker's arrow at the left edge at row 66 of 200,
@@ -126,73 +138,104 @@ TEST_F(AidsPresenterTest, OnlyWhileTheDisplayIsOnScreenAndTheAidsAreOn) {
   EXPECT_EQ(window.shown.pixels[399 * 640 + 300], 0x202020u);
   EXPECT_EQ(window.shown.pixels[132 * 640 + 0], 0xFFFF55u);
   EXPECT_EQ(window.shown.pixels[100 * 640 + 300], picture.pixels[50 * 320 + 150]);
-  EXPECT_FALSE(presenter.NeedsPresent());
+  EXPECT_FALSE(Wanted(0));
 
-  // Time passing changes the strip: a present is asked for.
-  machine.clock.Advance(2 * kSecond);
-  EXPECT_TRUE(presenter.NeedsPresent());
-  presenter.Present();
-  EXPECT_FALSE(presenter.NeedsPresent());
+  // Time passing changes the strip: a frame is wanted, and only the aids' rows go out.
+  EXPECT_FALSE(Wanted(kSecond / 2));
+  EXPECT_TRUE(Wanted(2 * kSecond));
+  const std::size_t from = window.uploads.size();
+  EXPECT_TRUE(Present(2 * kSecond));
+  const AidsRows rows = RowsOfAids(640, 400, ReadingAids::kDefaultMarkerRow);
+  RowSet aids_rows(RowSpan{rows.marker_first, rows.marker_end});
+  aids_rows.Add(RowSpan{rows.strip_first, rows.strip_end});
+  EXPECT_EQ(window.UploadedSince(from), aids_rows);
+  EXPECT_FALSE(Wanted(2 * kSecond));
 
   // F9 off: the picture as it came, whole.
   aids.Toggle();
-  EXPECT_TRUE(presenter.NeedsPresent());
-  presenter.Present();
+  EXPECT_TRUE(Wanted(2 * kSecond));
+  Present(2 * kSecond);
   EXPECT_EQ(window.shown.width, 320);
   EXPECT_EQ(window.shown.pixels, picture.pixels);
 }
 
-TEST_F(AidsPresenterTest, AFrameAtTheWindowsWidthKeepsItsPixelsUnderTheAids) {
+TEST_F(AidsOverlayTest, TheMarkerMovedTakesItsBandAwayAndDrawsItAnew) {
+  const Picture picture = Stripes(1280, 960);  // a frame at the window's width already
+  screen.prompter.Show(false, 10, 30);
+  Show(picture);
+  Present(0);
+  const AidsRows was = RowsOfAids(1280, 960, aids.marker_row());
+  EXPECT_EQ(window.shown.pixels[959 * 1280 + 600], 0x202020u) << "the strip";
+  aids.MoveMarker(-40);
+  const AidsRows now = RowsOfAids(1280, 960, aids.marker_row());
+  ASSERT_LE(now.marker_end, was.marker_first);
+  EXPECT_TRUE(Wanted(0));
+  const std::size_t from = window.uploads.size();
+  Present(0);
+  RowSet expected(RowSpan{now.marker_first, now.marker_end});
+  expected.Add(RowSpan{was.marker_first, was.marker_end});
+  expected.Add(RowSpan{now.strip_first, now.strip_end});
+  EXPECT_EQ(window.UploadedSince(from), expected);
+  // The old band is the picture again, from the output's own frame: what the aids covered
+  // was put back each time.
+  for (int y = was.marker_first; y < was.marker_end; ++y) {
+    ASSERT_EQ(window.shown.pixels[y * 1280], picture.pixels[y * 1280]) << y;
+  }
+  EXPECT_EQ(window.shown.pixels[((now.marker_first + now.marker_end) / 2) * 1280], 0xFFFF55u);
+}
+
+TEST_F(AidsOverlayTest, AFrameAtTheWindowsWidthKeepsItsPixelsUnderTheAids) {
   // The window composes frames at its own width while the text moves.
-  const Picture picture = Stripes(1280, 960);
-  machine.prompter.Show(false, 10, 30);
+  Picture picture = Stripes(1280, 960);
+  screen.prompter.Show(false, 10, 30);
   aids.MoveMarker(200);  // the marker's band reaches into the strip
   for (int i = 0; i < 3; ++i) {
-    presenter.Upload(picture, 0, 960);
-    presenter.Present();
+    picture.pixels[300 * 1280 + 600] = static_cast<std::uint32_t>(i);
+    Show(picture);
+    Present(i * kSecond);
     ASSERT_EQ(window.shown.width, 1280);
     EXPECT_EQ(window.shown.pixels[959 * 1280 + 600], 0x202020u) << "the strip";
     EXPECT_EQ(window.shown.pixels[300 * 1280 + 600], picture.pixels[300 * 1280 + 600]);
   }
   // A few changed rows and the time ticking on: drawn again over the kept picture.
-  presenter.Upload(picture, 10, 12);
-  machine.clock.Advance(2 * kSecond);
-  presenter.Present();
+  picture.pixels[10 * 1280] = picture.pixels[11 * 1280] = 5;
+  Show(picture);
+  Present(5 * kSecond);
   EXPECT_EQ(window.shown.pixels[959 * 1280 + 600], 0x202020u);
-  // Without the aids the picture is as it came, to the last pixel: what they covered
-  // was put back each time.
+  EXPECT_EQ(window.shown.pixels[10 * 1280], 5u);
+  // Without the aids the picture is as it came, to the last pixel.
   aids.Toggle();
-  presenter.Present();
+  Present(5 * kSecond);
   EXPECT_EQ(window.shown.pixels, picture.pixels);
 }
 
-TEST_F(AidsPresenterTest, WithTheAidsOffNothingIsKeptAndTurningThemOnAsksForAWholePicture) {
+TEST_F(AidsOverlayTest, WithTheAidsOffThePictureGoesByRowsAndTurningThemOnSendsItWhole) {
   aids.Toggle();  // off
-  machine.prompter.Show(false, 10, 30);
+  screen.prompter.Show(false, 10, 30);
   Picture picture = Stripes(320, 200);
-  presenter.Upload(picture, 0, 200);
+  Show(picture);
+  Present(0);
   picture.pixels[20 * 320] = 1;
-  presenter.Upload(picture, 20, 21);
-  EXPECT_EQ(window.uploads.back(), (std::pair<int, int>{20, 21})) << "passed on as it came";
-  EXPECT_FALSE(presenter.WantsWholePicture());
+  Show(picture);
+  Present(0);
+  EXPECT_EQ(window.uploads.back(), std::make_pair(20, 21)) << "passed on as it came";
 
-  aids.Toggle();  // on: the aids have no picture of their own yet
-  EXPECT_TRUE(presenter.WantsWholePicture());
-  presenter.Upload(picture, 0, 200);
-  EXPECT_FALSE(presenter.WantsWholePicture());
-  presenter.Present();
+  aids.Toggle();  // on
+  EXPECT_TRUE(Wanted(0));
+  Present(0);
+  EXPECT_EQ(window.uploads.back(), std::make_pair(0, 400));
   ASSERT_EQ(window.shown.width, 640);
   EXPECT_EQ(window.shown.pixels[40 * 640], 1u) << "the picture as it is now, scaled";
   EXPECT_EQ(window.shown.pixels[399 * 640 + 300], 0x202020u) << "with the strip";
 }
 
-TEST_F(AidsPresenterTest, OnAMirroredDisplayTheStripIsMirrored) {
-  const Picture picture = Stripes(320, 200);
+TEST_F(AidsOverlayTest, OnAMirroredDisplayTheStripIsMirrored) {
+  Show(Stripes(320, 200));
   std::vector<std::uint32_t> strips[2];
   for (bool mirrored : {false, true}) {
-    machine.prompter.Hide();
-    machine.prompter.Show(mirrored, 10, 30);
-    presenter.Upload(picture, 0, 200);
+    screen.prompter.Hide();
+    screen.prompter.Show(mirrored, 10, 30);
+    Present(0);
     strips[mirrored].assign(window.shown.pixels.end() - 10 * 640, window.shown.pixels.end());
   }
   for (int y = 0; y < 10; ++y) {
@@ -200,6 +243,36 @@ TEST_F(AidsPresenterTest, OnAMirroredDisplayTheStripIsMirrored) {
       ASSERT_EQ(strips[1][y * 640 + x], strips[0][y * 640 + 639 - x]) << x << "," << y;
     }
   }
+}
+
+// The aids and the flip over one output: the aids are drawn over the picture and the two
+// turned together (the headless dump-aids picture upside down), and a changed row goes
+// out where the flip puts it.
+class AidsAndFlipTest : public AidsOverlayTest {
+ protected:
+  AidsAndFlipTest() : AidsOverlayTest(true) {}
+};
+
+TEST_F(AidsAndFlipTest, TheAidsAreTurnedWithThePicture) {
+  Picture picture = Stripes(320, 200);
+  screen.prompter.Show(false, 10, 30);
+  Show(picture);
+  Present(0);
+  Picture expected;
+  ScaleForAids(picture, expected);
+  DrawReadingAids(screen.prompter, 0, aids.marker_row(), expected);
+  EXPECT_EQ(window.shown.pixels, Flipped(expected).pixels);
+
+  picture.pixels[150 * 320 + 7] = 3;
+  Show(picture);
+  Present(0);
+  EXPECT_EQ(window.uploads.back(), std::make_pair(400 - 302, 400 - 300));
+  EXPECT_EQ(window.shown.pixels[(399 - 300) * 640 + 14], 3u);
+
+  // The flip alone, with the aids off.
+  aids.Toggle();
+  Present(0);
+  EXPECT_EQ(window.shown.pixels, Flipped(picture).pixels);
 }
 
 TEST(ReadingAids, ThePictureIsScaledByTheSmallestWholeFactorToAtLeast640Across) {

@@ -56,6 +56,14 @@ class SdlHostTest : public testing::WindowProgramTest {
     ASSERT_EQ(SDL_PeepEvents(events, count, SDL_ADDEVENT, 0, 0), count) << SDL_GetError();
   }
 
+  // SDL's number for the host's window, which the window system's events carry.
+  static Uint32 HostWindowId() {
+    for (Uint32 id = 1; id < 1000; ++id) {
+      if (SDL_GetWindowFromID(id)) return id;
+    }
+    return 0;
+  }
+
   Nanos SinceCreated() const {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now() - created)
         .count();
@@ -126,10 +134,16 @@ TEST_F(SdlHostQueuesTest, AnotherFrontEndFeedsInputToTheProgramAndActionsToTheWi
 }
 
 TEST_F(SdlHostTest, ClosingTheWindowIsAnsweredLikeEsc) {
+  const Uint32 id = HostWindowId();
+  ASSERT_NE(id, 0u);
   AsProgram([&] {
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;
+    // A window that is none of the host's is not the program's to answer.
+    close.window.windowID = id + 100;
+    Push(close);
+    close.window.windowID = id;
     Push(close);
     EXPECT_EQ(machine.ReadKey(), (Key{27, 1}));
     SDL_Event quit{};

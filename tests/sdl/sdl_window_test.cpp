@@ -31,7 +31,7 @@ TEST(SdlWindow, TakesTheOutputAskedForAndTheSurfaceWhereOnlySoftwareDraws) {
     std::string error;
     auto window = SdlWindow::Open(options, &error);
     ASSERT_NE(window, nullptr) << error;
-    EXPECT_EQ(window->output_name(), name);
+    EXPECT_EQ(std::string(window->Name()), name);
     EXPECT_EQ(window->OutputLines(), 480) << name;
     window->Upload(picture, 0, 200);
     EXPECT_TRUE(window->NeedsPresent());

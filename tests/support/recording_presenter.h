@@ -1,6 +1,7 @@
-// A presenter for the tests: it keeps what it was given as the picture it shows, and
-// records every upload's rows and every present. With `waits` set, a present waits for
-// the next refresh of a virtual monitor of its period, as a present with vsync does.
+// A presenter backend for the tests: it keeps what it was given as the picture it shows,
+// and records every upload's rows, every present, repaint and loss. With `waits` set, a
+// present waits for the next refresh of a virtual monitor of its period, as a present
+// with vsync does.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "host/present/presenter.h"
+#include "host/present/row_set.h"
 
 namespace marquee::testing {
 
@@ -31,6 +33,12 @@ class RecordingPresenter : public Presenter {
     uploads.emplace_back(first_row, end_row);
     needs_present = true;
   }
+  // The uploads since the last present, as one set of rows.
+  RowSet UploadedSince(std::size_t from) const {
+    RowSet rows;
+    for (std::size_t i = from; i < uploads.size(); ++i) rows.Add(RowSpan{uploads[i].first, uploads[i].second});
+    return rows;
+  }
   void Present() override {
     if (waits_) {
       const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -43,14 +51,25 @@ class RecordingPresenter : public Presenter {
   bool NeedsPresent() const override { return needs_present; }
   Nanos FramePeriod() const override { return period_; }
   int OutputLines() const override { return lines; }
-  bool WantsWholePicture() const override { return wants_whole; }
+  int OutputColumns() const override { return columns; }
+  void Repaint() override {
+    ++repaints;
+    needs_present = true;
+  }
+  void Lost() override {
+    ++losses;
+    shown = Picture{};
+  }
+  const char* Name() const override { return "recording"; }
 
   Picture shown;
   std::vector<std::pair<int, int>> uploads;
   int presents = 0;
+  int repaints = 0;
+  int losses = 0;
   bool needs_present = false;
   int lines = 0;
-  bool wants_whole = false;
+  int columns = 0;
 
  private:
   Nanos period_;

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "host/overlay/aids_overlay.h"
+#include "host/overlay/orientation.h"
 #include "host/present/picture_shape.h"
 #include "machine/screen_dump.h"
 
 namespace marquee {
 
-HeadlessPresentation::HeadlessPresentation(const Options& options) {
+HeadlessPresentation::HeadlessPresentation(const Options& options) : aids_(options.reading_aids) {
   const int height = options.lines;
   const int width = picture_shape::WidthFor(height);
   if (!options.log.empty()) {
@@ -26,16 +28,28 @@ HeadlessPresentation::HeadlessPresentation(const Options& options) {
       error_ = "cannot make the frame directory " + options.frames;
     }
   }
-  PresentationOptions presentation;
-  presentation.width = width;
-  presentation.height = height;
-  presentation.exact = options.exact;
-  display_ = std::make_unique<VirtualDisplay>(options.hz, presentation,
-                                              [this](const VirtualDisplay::Frame& f) { Take(f); });
+  // The pictures have the overlays; the log, where they are drawn, an output without.
+  const bool overlays = !frames_dir_.empty() && (options.reading_aids || options.flip_vertical);
+  display_ = std::make_unique<VirtualDisplay>(
+      options.hz, PresentationOptions{width, height, options.exact},
+      [this, overlays](const VirtualDisplay::Frame& f) {
+        if (!overlays) Log(f);
+        Write(f);
+      });
+  if (!overlays) return;
+  Output& pictures = display_->output(0);
+  if (options.reading_aids) pictures.AddOverlay(std::make_unique<AidsOverlay>(aids_));
+  if (options.flip_vertical) {
+    pictures.AddOverlay(std::make_unique<OrientationOverlay>(Orientation::UpsideDown));
+  }
+  if (log_) display_->AddOutput([this](const VirtualDisplay::Frame& f) { Log(f); });
 }
 
-void HeadlessPresentation::Take(const VirtualDisplay::Frame& frame) {
+void HeadlessPresentation::Log(const VirtualDisplay::Frame& frame) {
   if (log_) log_->Add(frame.picture, frame.time, frame.composed_position);
+}
+
+void HeadlessPresentation::Write(const VirtualDisplay::Frame& frame) {
   if (!frames_dir_.empty() && frames_failure_.empty()) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06lld.ppm", static_cast<long long>(frame.index));

@@ -2,6 +2,11 @@
 // (4:3) whose frames go to a log of the text's measured position (--present-log) and
 // as PPM pictures into a directory (--present-frames). A file among them that cannot
 // be written is written no more, and the run goes on (host/present/output_file.h).
+//
+// The pictures are the window's: with the reading aids over the display (--reading-aids,
+// the marker at its first height) and turned upside down (--flip-vertical) when asked.
+// The log measures the text's motion alone: its frames are made without either, by an
+// output of their own where the pictures have them.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/overlay/reading_aids.h"
 #include "host/present/frame_log.h"
 #include "host/present/output_file.h"
 #include "host/present/virtual_display.h"
@@ -24,6 +30,8 @@ class HeadlessPresentation {
     bool exact = false;           // frames show video memory as it is
     std::string log;              // the frame log's file, when named
     std::string frames;           // the directory for every frame, when named
+    bool reading_aids = false;    // the pictures show the reading aids
+    bool flip_vertical = false;   // the pictures are upside down
   };
   explicit HeadlessPresentation(const Options& options);
   // False when the log cannot be made or the directory is none: the run should not start.
@@ -36,9 +44,11 @@ class HeadlessPresentation {
   std::vector<std::string> Finish();
 
  private:
-  void Take(const VirtualDisplay::Frame& frame);
+  void Log(const VirtualDisplay::Frame& frame);
+  void Write(const VirtualDisplay::Frame& frame);
 
   std::string error_;
+  ReadingAids aids_;
   std::optional<LogFile> log_file_;
   std::unique_ptr<FrameLog> log_;
   std::filesystem::path frames_dir_;

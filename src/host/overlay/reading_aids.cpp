@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/present/picture_scale.h"
 #include "machine/glyphs.h"
 
 namespace marquee {
@@ -89,23 +90,13 @@ std::string StatusText(const PrompterStatus& status, Nanos now) {
 }
 
 void ScaleForAids(const Picture& in, Picture& out) {
-  const int factor = in.width <= 0 ? 1 : std::max(1, (kAidsWidth + in.width - 1) / in.width);
-  if (factor == 1) {
+  const int factor = WholeFactorFor(in.width, kAidsWidth);
+  if (factor == 1 || !Usable(in)) {
     // A frame composed at the window's width already: a copy (the window's every frame).
     out = in;
     return;
   }
-  out.width = in.width * factor;
-  out.height = in.height * factor;
-  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-  const auto out_width = static_cast<std::size_t>(out.width);
-  for (int y = 0; y < in.height; ++y) {
-    const std::uint32_t* src = in.pixels.data() + static_cast<std::size_t>(y) * in.width;
-    std::uint32_t* first = out.pixels.data() + static_cast<std::size_t>(y) * factor * out_width;
-    for (int x = 0; x < in.width; ++x) std::fill_n(first + x * factor, factor, src[x]);
-    // The other lines of the row are copies of its first.
-    for (int k = 1; k < factor; ++k) std::copy_n(first, out_width, first + k * out_width);
-  }
+  WidenRows(in, factor, RowSpan{0, in.height}, out);
 }
 
 namespace {

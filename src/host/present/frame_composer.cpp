@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/present/picture_scale.h"
 #include "machine/machine.h"
 
 namespace marquee {
@@ -30,26 +31,7 @@ double AreaPosition(const PanningState& panning, Nanos t, bool step_under_way) {
   return static_cast<double>(panning.position) - AreaLag(panning, t, step_under_way);
 }
 
-FrameComposer::FrameComposer(PresentationOptions options) : options_(std::move(options)) {}
-
-void FrameComposer::Remember(const ScreenSnapshot& snapshot, Nanos) {
-  if (have_current_ && snapshot.serial == current_serial_) return;
-  if (have_current_) {
-    const PanningState& was = current_.panning;
-    const PanningState& now = snapshot.panning;
-    // The pictures trade places and are assigned into, so that their room is reused: a
-    // fresh allocation of a picture each step costs more than the copy.
-    if (StepsOn(current_, snapshot)) {
-      std::swap(previous_, current_);
-    } else if (was.run != now.run || was.steps > now.steps) {
-      previous_.panning = PanningState{};  // another run: nothing before it belongs here
-    }
-  }
-  current_ = snapshot;
-  current_serial_ = snapshot.serial;
-  have_current_ = true;
-}
-
+FrameComposer::FrameComposer(PresentationOptions options) : options_(options) {}
 
 const std::uint32_t* FrameComposer::AreaRow(const ScreenSnapshot& snapshot,
                                             const ScreenSnapshot& previous, const Picture& picture,
@@ -87,8 +69,7 @@ double FrameComposer::PositionAt(const ScreenSnapshot& snapshot, Nanos t) const 
 }
 
 void FrameComposer::Compose(const ScreenSnapshot& snapshot, Nanos t, Picture& frame) {
-  Remember(snapshot, t);
-  Compose(snapshot, previous_, t, frame);
+  Compose(snapshot, before_.For(snapshot), t, frame);
 }
 
 void FrameComposer::Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot& before, Nanos t,
@@ -102,14 +83,12 @@ void FrameComposer::Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.pixels.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);
-    if (options_.finish) options_.finish(frame, t);
     return;
   }
   if (columns_for_ != picture.width || static_cast<int>(columns_.size()) != width) {
     columns_.resize(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) {
-      columns_[static_cast<std::size_t>(x)] = static_cast<int>(
-          (static_cast<std::int64_t>(2 * x + 1) * picture.width) / (2 * static_cast<std::int64_t>(width)));
+      columns_[static_cast<std::size_t>(x)] = SourceColumnOf(x, width, picture.width);
     }
     columns_for_ = picture.width;
   }
@@ -124,9 +103,8 @@ void FrameComposer::Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot
   std::uint32_t* last_out = nullptr;
   for (int y = 0; y < height; ++y) {
     std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
-    // The source row at the middle of this frame row.
-    const double s = (y + 0.5) * rows_per_line;
-    const int m = std::min(static_cast<int>(s), picture.height - 1);
+    // The source row at the middle of this frame row, as a still picture is scaled.
+    const int m = SourceRowOf(y, height, picture.height);
     const std::uint32_t* source = nullptr;
     if (smooth && m >= p.first_row && m < p.end_row) {
       const auto content = static_cast<std::int64_t>(std::floor((y + offset + 0.5) * rows_per_line));
@@ -147,7 +125,6 @@ void FrameComposer::Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot
     last_source = source;
     last_out = out;
   }
-  if (options_.finish) options_.finish(frame, t);
 }
 
 }  // namespace marquee

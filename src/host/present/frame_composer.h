@@ -15,11 +15,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
-#include "machine/screen_picture.h"
+#include "host/present/snapshot_before.h"
 #include "host/snapshot/screen_snapshot.h"
+#include "machine/screen_picture.h"
 #include "machine/panning.h"
 #include "machine/prompter_status.h"
 #include "machine/types.h"
@@ -39,8 +39,6 @@ struct PresentationOptions {
   int width = 1280;
   int height = 960;
   bool exact = false;
-  // A step over the finished frame (an overlay, a flip), run last; none when empty.
-  std::function<void(Picture& frame, Nanos t)> finish;
 };
 
 class FrameComposer {
@@ -66,7 +64,6 @@ class FrameComposer {
   // row `content` of the area comes from; nullptr for background.
   const std::uint32_t* AreaRow(const ScreenSnapshot& snapshot, const ScreenSnapshot& before,
                                const Picture& picture, std::int64_t content) const;
-  void Remember(const ScreenSnapshot& snapshot, Nanos t);
   // The area moves between steps in frames of this snapshot's picture.
   bool Smooth(const ScreenSnapshot& snapshot, const Picture& picture) const;
 
@@ -74,10 +71,7 @@ class FrameComposer {
   std::vector<int> columns_;  // source column of each frame column
   int columns_for_ = -1;      // the source width columns_ was made for
   // The snapshot before the current one, for the rows the last step pushed out.
-  ScreenSnapshot previous_;
-  std::uint64_t current_serial_ = 0;
-  bool have_current_ = false;
-  ScreenSnapshot current_;
+  SnapshotBefore before_;
   double shown_position_ = 0;
 };
 

@@ -1,8 +1,7 @@
-// Where a real-time front-end's pictures go: the window is one presenter, and a second
-// output (another window system, a recorder) is another. The real-time host decides
-// when a frame is due and hands over only the rows that changed; a presenter only keeps
-// and shows them. A step that draws over the finished picture (an overlay, a flip) fits
-// in front of a presenter as a presenter itself that passes the picture on.
+// Where an output's pictures go: the one backend interface, whatever shows them (a
+// window through one of SDL's renderers or its own surface, a virtual display, a test's
+// recorder). The output (host/present/output.h) decides what a frame shows and hands over
+// only the rows that changed; a presenter only keeps and shows them.
 #pragma once
 
 #include "machine/screen_picture.h"
@@ -14,24 +13,28 @@ class Presenter {
  public:
   virtual ~Presenter() = default;
   // Takes rows [first_row, end_row) of the finished picture. A presenter that has
-  // nothing of this size yet takes the whole picture whatever the rows say.
+  // nothing of this size yet takes the whole picture whatever the rows say. Several
+  // uploads may come before a present, each with rows of the same picture.
   virtual void Upload(const Picture& picture, int first_row, int end_row) = 0;
-  // Shows what was uploaded.
+  // Shows what was uploaded (letterboxed at 4:3 where the output is of another shape).
   virtual void Present() = 0;
   // True when the output must be shown again although nothing new was uploaded (it was
   // uncovered or resized), and after every upload until it is presented.
   virtual bool NeedsPresent() const = 0;
-  // How often the output can show a new picture; the host presents no faster.
+  // How often the output can show a new picture; no faster are frames presented to it.
   virtual Nanos FramePeriod() const = 0;
   // How many lines of the output one picture fills (its height on the output), so that
   // a frame can be composed at the output's own vertical resolution; 0 when not known.
-  virtual int OutputLines() const { return 0; }
+  virtual int OutputLines() const = 0;
   // How many columns a composed frame should have; 0 when the picture's own width will
   // do (the presenter widens it).
   virtual int OutputColumns() const { return 0; }
-  // True when the next upload should be the whole picture, because the presenter keeps
-  // none it could bring up to date by rows.
-  virtual bool WantsWholePicture() const { return false; }
+  // The output must be shown whole at the next present (it was uncovered or resized).
+  virtual void Repaint() = 0;
+  // What it held is gone (a renderer lost its textures): the next upload is taken whole.
+  virtual void Lost() = 0;
+  // What draws: "surface", the name of SDL's renderer ("opengl", "software", ...), ...
+  virtual const char* Name() const = 0;
 };
 
 }  // namespace marquee

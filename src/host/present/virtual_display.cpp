@@ -4,11 +4,20 @@
 
 namespace marquee {
 
+VirtualDisplay::Served::Served(const PresentationOptions& options, Nanos period, Sink frames)
+    : screen(options.width, options.height, period),
+      output(std::make_unique<Output>(screen, options.exact)),
+      sink(std::move(frames)) {}
+
 VirtualDisplay::VirtualDisplay(int refresh_hz, PresentationOptions options, Sink sink)
-    : hz_(std::max(refresh_hz, 1)),
-      composer_(options),
-      sink_(std::move(sink)),
-      snapshots_(options.exact) {}
+    : hz_(std::max(refresh_hz, 1)), options_(options), snapshots_(options.exact) {
+  AddOutput(std::move(sink));
+}
+
+Output& VirtualDisplay::AddOutput(Sink sink) {
+  outputs_.push_back(std::make_unique<Served>(options_, kSecond / hz_, std::move(sink)));
+  return *outputs_.back()->output;
+}
 
 Nanos VirtualDisplay::FrameTime(std::int64_t index) const {
   // In whole nanoseconds from the origin, so that no rounding adds up over a long run
@@ -29,9 +38,16 @@ void VirtualDisplay::Until(const Machine& machine, Nanos t) {
   }
   while (FrameTime(next_) < t) {
     const ScreenSnapshot& snapshot = snapshots_.ForFrame(machine);
+    const ScreenSnapshot& before = before_.For(snapshot);
     const Nanos time = FrameTime(next_);
-    composer_.Compose(snapshot, time, frame_);
-    if (sink_) sink_(Frame{next_, time, frame_, composer_.shown_position()});
+    // Every refresh shows a frame: a new one where the output has one, else the last.
+    for (const auto& served : outputs_) {
+      Output& output = *served->output;
+      if (output.FrameWanted(snapshot, time)) output.PresentFrame(snapshot, before, time);
+      if (served->sink) {
+        served->sink(Frame{next_, time, served->screen.picture(), output.shown_position()});
+      }
+    }
     ++next_;
   }
 }

@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/screen_picture.h"
+#include "host/present/row_set.h"
 #include "host/sdl/window_geometry.h"
+#include "machine/screen_picture.h"
 
 namespace marquee {
 
@@ -23,18 +24,11 @@ struct PixelTarget {
   std::ptrdiff_t pitch = 0;
 };
 
-// Output rows [first, end) of a box; empty when first >= end.
-struct RowSpan {
-  int first = 0;
-  int end = 0;
-  bool empty() const { return end <= first; }
-};
-
 class PictureScaler {
  public:
   // Draws source rows [first_row, end_row) of `picture` scaled into `box` of `target`;
   // the part of the box outside the target is left out. Returns the box's output rows
-  // it wrote, in target rows.
+  // it wrote, in target rows (empty when none).
   RowSpan Draw(const Picture& picture, int first_row, int end_row, const Box& box,
                const PixelTarget& target);
 

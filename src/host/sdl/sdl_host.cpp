@@ -16,8 +16,8 @@
 #include <thread>
 #include <variant>
 
-#include "host/overlay/aids_presenter.h"
-#include "host/overlay/flip_presenter.h"
+#include "host/overlay/aids_overlay.h"
+#include "host/overlay/orientation.h"
 #include "host/bridge/input_queue.h"
 #include "host/bridge/operator_queue.h"
 #include "host/clock/real_clock.h"
@@ -26,13 +26,13 @@
 #include "host/bridge/screen_exchange.h"
 #include "host/run/screen_publisher.h"
 #include "host/present/window_loop.h"
-#include "host/present/window_presentation.h"
 #include "machine/screen_picture.h"
 #include "host/sdl/display_watch.h"
 #include "host/sdl/game_controllers.h"
 #include "host/sdl/key_translation.h"
 #include "host/sdl/mouse_translation.h"
 #include "host/sdl/sdl_beeper.h"
+#include "host/sdl/sdl_outputs.h"
 #include "host/sdl/sdl_waker.h"
 #include "host/sdl/sdl_window.h"
 
@@ -55,6 +55,20 @@ constexpr int kMostMarkerSteps = 200 / ReadingAids::kMarkerStep;
 std::filesystem::path WorkingDirectory() {
   std::error_code ec;
   return std::filesystem::current_path(ec);
+}
+
+// The operator's output: the window, with the reading aids drawn over its frames and the
+// frames turned as its monitor is mounted.
+SdlOutputs OperatorOutput(std::unique_ptr<SdlWindow> window, const SdlOptions& options,
+                          const SdlPresentation& presentation, const ReadingAids& aids) {
+  SdlOutputs outputs;
+  Output& output =
+      outputs.Add(std::move(window), presentation.exact_frames, presentation.frame_log).output;
+  output.AddOverlay(std::make_unique<AidsOverlay>(aids));
+  if (options.flip_vertical) {
+    output.AddOverlay(std::make_unique<OrientationOverlay>(Orientation::UpsideDown));
+  }
+  return outputs;
 }
 
 // What a failure says of itself.
@@ -113,19 +127,15 @@ class WindowSide : public InputSource {
         operator_actions_(operator_actions),
         exchange_(exchange),
         frame_period_changed_(std::move(frame_period_changed)),
-        window_(std::move(window)),
-        flip_(options.flip_vertical ? std::make_unique<FlipPresenter>(*window_) : nullptr),
         aids_(options.reading_aids),
-        aids_presenter_(flip_ ? static_cast<Presenter&>(*flip_) : *window_, screen_.prompter,
-                        [&clock] { return clock.Now(); }, aids_),
-        presentation_(aids_presenter_, screen_, presentation.exact_frames, presentation.frame_log),
+        outputs_(OperatorOutput(std::move(window), options, presentation, aids_)),
         keys_([this](const InputEvent& event) { input_.Push(event); },
               [this](const OperatorAction& action) { CarryOut(action); }),
         controllers_([this](const InputEvent& event) { input_.Push(event); }),
         screenshot_dir_(WorkingDirectory()),
-        loop_(exchange, presentation_, aids_presenter_, *this, clock),
+        loop_(exchange, outputs_.outputs(), *this, clock),
         wake_event_(wake_event),
-        display_watch_(window_->sdl_window(), clock.timeline()) {
+        display_watch_(operator_window().sdl_window(), clock.timeline()) {
     frame_period_changed_(loop_.pacer().period());
   }
 
@@ -143,6 +153,8 @@ class WindowSide : public InputSource {
   void WaitEvents(Nanos timeout) override;
 
  private:
+  // The operator's window: the first output's, which paces the frames.
+  SdlWindow& operator_window() { return *outputs_.front().window; }
   // Handles `first` (when given) and then every event that is waiting, and the
   // operator's actions that other front-ends queued.
   void HandleEvents(const SDL_Event* first);
@@ -169,13 +181,10 @@ class WindowSide : public InputSource {
   OperatorQueue& operator_actions_;
   ScreenExchange& exchange_;
   std::function<void(Nanos)> frame_period_changed_;
-  // The picture's way to the window: the reading aids, then the flip, if asked for.
-  ScreenSnapshot screen_;  // the newest the program published
-  std::unique_ptr<SdlWindow> window_;
-  std::unique_ptr<FlipPresenter> flip_;
+  // The outputs, each a window with its overlays; the reading aids are the operator's,
+  // drawn over the outputs that have them.
   ReadingAids aids_;
-  AidsPresenter aids_presenter_;
-  WindowPresentation presentation_;
+  SdlOutputs outputs_;
   KeyCombiner keys_;
   GameControllers controllers_;
   std::filesystem::path screenshot_dir_;
@@ -279,7 +288,7 @@ void WindowSide::CarryOut(const OperatorAction& action) {
                                     ReadingAids::kMarkerStep);
                  },
                  [this](const ToggleFullscreen&) {
-                   window_->ToggleFullscreen();
+                   operator_window().ToggleFullscreen();
                    FramePeriodChanged();
                  },
                  [this](const TakeScreenshot&) { SaveScreenshot(); },
@@ -298,8 +307,8 @@ void WindowSide::WaitEvents(Nanos timeout) {
 }
 
 void WindowSide::SaveScreenshot() {
-  exchange_.TakeNewest(screen_, &presentation_.before());
-  Picture picture = screen_.At(clock_.Now());
+  loop_.TakeNewest();
+  Picture picture = loop_.screen().At(clock_.Now());
   if (picture.width <= 0 || picture.height <= 0) return;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       picture.pixels.data(), picture.width, picture.height, 32, picture.width * 4,
@@ -343,15 +352,15 @@ void WindowSide::HandleEvent(const SDL_Event& event) {
       input_.Push(kEscKey);
       break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      window_->DropTexture();
-      presentation_.OutputLost();
-      break;
+    case SDL_RENDER_DEVICE_RESET: outputs_.RenderReset(); break;
     default: break;
   }
 }
 
 void WindowSide::HandleWindowEvent(const SDL_WindowEvent& event) {
+  // The window's own output takes what concerns it alone (shown again whole).
+  SdlOutputs::Entry* entry = outputs_.HandleWindowEvent(event);
+  if (!entry) return;
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: input_.Push(kEscKey); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -359,11 +368,10 @@ void WindowSide::HandleWindowEvent(const SDL_WindowEvent& event) {
       input_.Push(MouseButtonChange{MouseButton::Left, false});
       input_.Push(MouseButtonChange{MouseButton::Right, false});
       break;
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED: FramePeriodChanged(); break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN: window_->MarkNeedsPresent(); break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      // Frames are paced by the first output's display; the others' are read as they go.
+      if (entry == &outputs_.front()) FramePeriodChanged();
+      break;
     default: break;
   }
 }

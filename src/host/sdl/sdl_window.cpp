@@ -17,21 +17,21 @@ namespace {
 // where they do not.
 constexpr Uint32 kAccelerated = SDL_RENDERER_PRESENTVSYNC;
 
-std::unique_ptr<WindowOutput> RendererOutput(SDL_Window* window, Uint32 flags) {
+std::unique_ptr<Presenter> RendererOutput(SDL_Window* window, Uint32 flags) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
   if (!renderer) return nullptr;
   return std::make_unique<TextureOutput>(renderer);
 }
 
-std::unique_ptr<WindowOutput> SurfaceOf(SDL_Window* window) {
+std::unique_ptr<Presenter> SurfaceOf(SDL_Window* window) {
   if (!SurfaceOutput::Available(window)) return nullptr;
   return std::make_unique<SurfaceOutput>(window);
 }
 
 // The output --renderer asks for; when it cannot be had, the next best that can.
-std::unique_ptr<WindowOutput> OpenOutput(SDL_Window* window, WindowRenderer choice,
+std::unique_ptr<Presenter> OpenOutput(SDL_Window* window, WindowRenderer choice,
                                          std::string* error) {
-  std::unique_ptr<WindowOutput> output;
+  std::unique_ptr<Presenter> output;
   switch (choice) {
     case WindowRenderer::Auto: {
       SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, kAccelerated);
@@ -86,7 +86,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& options, std::strin
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  std::unique_ptr<WindowOutput> output = OpenOutput(window, options.renderer, error);
+  std::unique_ptr<Presenter> output = OpenOutput(window, options.renderer, error);
   if (!output) {
     SDL_DestroyWindow(window);
     return nullptr;
@@ -108,12 +108,6 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::Upload(const Picture& picture, int first_row, int end_row) {
   if (picture.width <= 0 || picture.height <= 0) return;
   output_->Upload(picture, first_row, end_row);
-  needs_present_ = true;
-}
-
-void SdlWindow::Present() {
-  output_->Present();
-  needs_present_ = false;
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -127,25 +121,13 @@ void SdlWindow::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   ShowPointer();
-  needs_present_ = true;
+  output_->Repaint();
 }
 
 void SdlWindow::ShowPointer() {
   // Fullscreen is for prompting: the pointer would sit on the text.
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
-}
-
-int SdlWindow::OutputLines() const { return output_->OutputLines(); }
-
-Nanos SdlWindow::FramePeriod() const {
-  SDL_DisplayMode mode{};
-  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-  int rate = 60;
-  if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
-    rate = std::clamp(mode.refresh_rate, 24, 500);
-  }
-  return kSecond / rate;
 }
 
 }  // namespace marquee

@@ -1,7 +1,9 @@
-// The window and what puts its pictures on the screen (host/sdl/window_output.h): the
-// presenter of the window front-end. Which output it takes is --renderer's choice
-// (host/present/window_renderer.h); by default a graphics card's renderer, and the window's own
-// surface where OpenGL is only a software rasteriser.
+// A window and what puts its pictures on the screen: one of SDL's renderers with a
+// texture (host/sdl/texture_output.h) or the window's own surface
+// (host/sdl/surface_output.h), itself a presenter (host/present/presenter.h) that the
+// window hands its pictures to. Which it takes is --renderer's choice
+// (host/present/window_renderer.h); by default a graphics card's renderer, and the
+// window's own surface where OpenGL is only a software rasteriser.
 #pragma once
 
 #include <SDL.h>
@@ -10,9 +12,8 @@
 #include <string>
 
 #include "host/present/presenter.h"
-#include "machine/screen_picture.h"
 #include "host/sdl/sdl_host.h"
-#include "host/sdl/window_output.h"
+#include "machine/screen_picture.h"
 #include "machine/types.h"
 
 namespace marquee {
@@ -29,33 +30,30 @@ class SdlWindow : public Presenter {
   // Takes rows [first_row, end_row) of the picture; all of it at a new size.
   void Upload(const Picture& picture, int first_row, int end_row) override;
   // Shows the picture letterboxed at 4:3.
-  void Present() override;
-  bool NeedsPresent() const override { return needs_present_; }
+  void Present() override { output_->Present(); }
+  bool NeedsPresent() const override { return output_->NeedsPresent(); }
   // The refresh period of the display the window is on (60 Hz when it is not known).
-  Nanos FramePeriod() const override;
+  Nanos FramePeriod() const override { return output_->FramePeriod(); }
   // The height of the 4:3 picture in the window's pixels.
-  int OutputLines() const override;
-
-  // Something uncovered, resized or reset the window: it needs presenting again.
-  void MarkNeedsPresent() {
-    needs_present_ = true;
-    output_->Repaint();
-  }
+  int OutputLines() const override { return output_->OutputLines(); }
+  // Something uncovered, resized or reset the window: it needs presenting whole.
+  void Repaint() override { output_->Repaint(); }
   // The renderer lost its textures: the next frame must be uploaded again.
-  void DropTexture() { output_->Lost(); }
+  void Lost() override { output_->Lost(); }
+  // What draws the pictures: "surface", or the name of SDL's renderer.
+  const char* Name() const override { return output_->Name(); }
 
   void ToggleFullscreen();
-  // What draws the pictures (host/sdl/window_output.h).
-  const char* output_name() const { return output_->Name(); }
   SDL_Window* sdl_window() const { return window_; }
+  // SDL's number for the window, which its events carry.
+  Uint32 id() const { return SDL_GetWindowID(window_); }
 
  private:
   explicit SdlWindow(SDL_Window* window) : window_(window) {}
   void ShowPointer();
 
   SDL_Window* window_;
-  std::unique_ptr<WindowOutput> output_;  // goes before the window
-  bool needs_present_ = true;
+  std::unique_ptr<Presenter> output_;  // goes before the window
   int windowed_w_ = 0;  // the size to go back to from fullscreen
   int windowed_h_ = 0;
 };

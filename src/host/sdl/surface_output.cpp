@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/sdl/refresh_period.h"
 #include "host/sdl/window_geometry.h"
 
 namespace marquee {
@@ -24,6 +25,7 @@ void SurfaceOutput::Upload(const Picture& picture, int first_row, int end_row) {
   const std::size_t size = static_cast<std::size_t>(std::max(picture.width, 0)) *
                            static_cast<std::size_t>(std::max(picture.height, 0));
   if (size == 0 || picture.pixels.size() < size) return;
+  needs_present_ = true;
   if (kept_.width != picture.width || kept_.height != picture.height) {
     kept_ = picture;
     dirty_.assign(static_cast<std::size_t>(picture.height), 1);
@@ -68,6 +70,7 @@ void SurfaceOutput::Convert(SDL_Surface* surface, int first, int end) {
 
 void SurfaceOutput::Present() {
   // Made anew by SDL after a resize (its old pixels are gone then).
+  needs_present_ = false;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface || surface->w <= 0 || surface->h <= 0) return;
   if (surface->w != surface_w_ || surface->h != surface_h_) whole_ = true;
@@ -114,6 +117,8 @@ void SurfaceOutput::Present() {
   }
   whole_ = false;
 }
+
+Nanos SurfaceOutput::FramePeriod() const { return RefreshPeriod(window_); }
 
 int SurfaceOutput::OutputLines() const {
   int w = 0;

@@ -1,9 +1,9 @@
-// The window's pictures through its own surface (SDL_GetWindowSurface): the program
+// A window's pictures through its own surface (SDL_GetWindowSurface): the program
 // scales the picture into it and hands the changed rows to the window system (on X11 a
 // shared-memory image the server copies from). Where there is no graphics card this
 // costs a fraction of a renderer on a software rasteriser: a frame is one widening per
 // distinct source row and a copy for every other line, and only rows that changed are
-// drawn and handed on.
+// drawn and handed on. A presenter (host/present/presenter.h) of that window.
 #pragma once
 
 #include <SDL.h>
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "host/sdl/picture_scaler.h"
-#include "host/sdl/window_output.h"
+#include "host/present/presenter.h"
 
 namespace marquee {
 
-class SurfaceOutput : public WindowOutput {
+class SurfaceOutput : public Presenter {
  public:
   // False when the window has no surface to draw into.
   static bool Available(SDL_Window* window) { return SDL_GetWindowSurface(window) != nullptr; }
@@ -24,9 +24,11 @@ class SurfaceOutput : public WindowOutput {
 
   void Upload(const Picture& picture, int first_row, int end_row) override;
   void Present() override;
-  void Repaint() override { whole_ = true; }
-  void Lost() override { whole_ = true; }
+  bool NeedsPresent() const override { return needs_present_; }
+  Nanos FramePeriod() const override;
   int OutputLines() const override;
+  void Repaint() override { whole_ = needs_present_ = true; }
+  void Lost() override { whole_ = needs_present_ = true; }
   const char* Name() const override { return "surface"; }
 
  private:
@@ -39,6 +41,7 @@ class SurfaceOutput : public WindowOutput {
   Picture kept_;                     // the last picture, as uploaded
   std::vector<std::uint8_t> dirty_;  // its rows changed since the last present
   bool whole_ = true;                // draw and show all of the window
+  bool needs_present_ = true;
   int surface_w_ = 0;
   int surface_h_ = 0;
   PictureScaler scaler_;

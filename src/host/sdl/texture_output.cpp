@@ -4,28 +4,37 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/sdl/refresh_period.h"
 #include "host/sdl/software_gl.h"
 #include "host/sdl/window_geometry.h"
 
 namespace marquee {
 
 TextureOutput::~TextureOutput() {
-  Lost();
+  DropTexture();
   SDL_DestroyRenderer(renderer_);
 }
 
-void TextureOutput::Lost() {
+void TextureOutput::DropTexture() {
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
   texture_w_ = texture_h_ = 0;
 }
 
+void TextureOutput::Lost() {
+  DropTexture();
+  needs_present_ = true;
+}
+
+Nanos TextureOutput::FramePeriod() const { return RefreshPeriod(SDL_RenderGetWindow(renderer_)); }
+
 void TextureOutput::Upload(const Picture& picture, int first_row, int end_row) {
   if (picture.width <= 0 || picture.height <= 0) return;
+  needs_present_ = true;
   if (!texture_ || texture_w_ != picture.width || texture_h_ != picture.height) {
     first_row = 0;
     end_row = picture.height;
-    Lost();
+    DropTexture();
     // RGB888 is 0x00RRGGBB in a 32-bit word, the picture's own format.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  picture.width, picture.height);
@@ -60,6 +69,7 @@ void TextureOutput::Present() {
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   }
   SDL_RenderPresent(renderer_);
+  needs_present_ = false;
 }
 
 int TextureOutput::OutputLines() const {

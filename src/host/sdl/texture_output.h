@@ -1,6 +1,7 @@
-// The window's pictures through one of SDL's renderers: a streaming texture that holds
+// A window's pictures through one of SDL's renderers: a streaming texture that holds
 // the last picture, scaled by the renderer with nearest neighbour to the 4:3 box. Only
-// the rows that changed are uploaded.
+// the rows that changed are uploaded. A presenter (host/present/presenter.h) of the
+// window the renderer was made for.
 #pragma once
 
 #include <SDL.h>
@@ -8,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "host/sdl/window_output.h"
+#include "host/present/presenter.h"
 
 namespace marquee {
 
-class TextureOutput : public WindowOutput {
+class TextureOutput : public Presenter {
  public:
   // Takes `renderer` (made for the window) over.
   explicit TextureOutput(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -22,13 +23,19 @@ class TextureOutput : public WindowOutput {
 
   void Upload(const Picture& picture, int first_row, int end_row) override;
   void Present() override;
-  void Repaint() override {}  // every present draws the whole window
-  void Lost() override;
+  bool NeedsPresent() const override { return needs_present_; }
+  Nanos FramePeriod() const override;
   int OutputLines() const override;
+  // Every present draws the whole window.
+  void Repaint() override { needs_present_ = true; }
+  void Lost() override;
   const char* Name() const override;
 
  private:
+  void DropTexture();
+
   SDL_Renderer* renderer_;
+  bool needs_present_ = true;
   SDL_Texture* texture_ = nullptr;
   int texture_w_ = 0;
   int texture_h_ = 0;

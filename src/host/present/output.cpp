@@ -1,0 +1,219 @@
+#include "host/present/output.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "host/present/picture_scale.h"
+#include "host/present/picture_shape.h"
+
+namespace marquee {
+
+namespace {
+
+// Rows [first, end) in which `picture` differs from `shown` (of the same size).
+RowSpan RowsThatDiffer(const Picture& picture, const Picture& shown) {
+  const auto width = static_cast<std::size_t>(picture.width);
+  auto differs = [&](int y) {
+    const std::size_t at = static_cast<std::size_t>(y) * width;
+    return std::memcmp(&picture.pixels[at], &shown.pixels[at], width * sizeof(std::uint32_t)) != 0;
+  };
+  int first = 0;
+  while (first < picture.height && !differs(first)) ++first;
+  int end = picture.height;
+  while (end > first && !differs(end - 1)) --end;
+  return {first, end};
+}
+
+// Frames are composed at least this high when the backend does not know its lines.
+constexpr int kUnknownLines = 200;
+
+}  // namespace
+
+Output::Output(Presenter& backend, bool exact, LogFile* frame_log)
+    : backend_(backend), exact_(exact), frame_log_(frame_log) {}
+
+Output::~Output() = default;
+
+void Output::AddOverlay(std::unique_ptr<Overlay> overlay) {
+  if (!overlay || overlays_.size() >= kMostOverlays) return;
+  overlays_.push_back(std::move(overlay));
+  ForgetShown();
+}
+
+bool Output::Composing(const ScreenSnapshot& screen) const {
+  // From the first step on: until then the area stands where memory has it, and the
+  // composition at position 0 is the plain picture, so the change of path is unseen.
+  const PanningState& panning = screen.panning;
+  return !exact_ && !screen.blinks && panning.Scrolls() && panning.steps > 0;
+}
+
+Output::OverlaySet Output::ActiveOverlays(const ScreenSnapshot& screen) const {
+  OverlaySet active = 0;
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if (overlays_[i]->Active(screen)) active |= OverlaySet{1} << i;
+  }
+  return active;
+}
+
+int Output::LeastWidth(OverlaySet active) const {
+  int least = 0;
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if (active & (OverlaySet{1} << i)) least = std::max(least, overlays_[i]->LeastWidth());
+  }
+  return least;
+}
+
+bool Output::FitComposer(const ScreenSnapshot& screen, OverlaySet active) {
+  const int known = backend_.OutputLines();
+  const int lines = known > 0 ? known : kUnknownLines;
+  int columns = backend_.OutputColumns();
+  // What is drawn over the frame is drawn at the output's own shape.
+  if (columns <= 0 && LeastWidth(active) > 0) columns = picture_shape::WidthFor(lines);
+  const int width = columns > 0 ? columns : (screen.on.width > 0 ? screen.on.width : 320);
+  if (composer_ && composer_->options().height == lines && composer_->options().width == width) {
+    return false;
+  }
+  // The content is scaled once to the output's lines and the backend widens it.
+  composer_ = std::make_unique<FrameComposer>(PresentationOptions{width, lines, false});
+  composed_shown_ = false;
+  return true;
+}
+
+bool Output::FrameWanted(const ScreenSnapshot& screen, Nanos t) {
+  if (backend_.NeedsPresent()) return true;
+  const OverlaySet active = ActiveOverlays(screen);
+  if (active != applied_) return true;
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if ((active & (OverlaySet{1} << i)) && overlays_[i]->NeedsRedraw(screen, t)) return true;
+  }
+  if (Composing(screen)) {
+    if (FitComposer(screen, active) || !composed_shown_ || screen.serial != composed_serial_) {
+      return true;
+    }
+    return composer_->PositionAt(screen, t) != composed_position_;
+  }
+  if (!Usable(screen.on)) return false;
+  return !plain_shown_ || screen.serial != plain_serial_ ||
+         (screen.blinks && BlinkPhaseOn(t) != plain_phase_);
+}
+
+Nanos Output::NextChange(const ScreenSnapshot& screen, Nanos t, Nanos horizon) {
+  if (FrameWanted(screen, t)) return t;
+  // A step still spreading over the time to the next one moves the area at every refresh.
+  if (Composing(screen) && AreaLag(screen.panning, t, screen.step_under_way) != 0) return t;
+  if (!screen.blinks) return t + horizon;
+  // The next change of the blink phase, to the millisecond.
+  const bool phase = BlinkPhaseOn(t);
+  Nanos next = t;
+  while (next - t < horizon && BlinkPhaseOn(next) == phase) next += kMillisecond;
+  return next;
+}
+
+void Output::HandOn(Picture& frame, RowSet changed, const ScreenSnapshot& screen, Nanos t,
+                    OverlaySet active) {
+  Picture* out = &frame;
+  drawn_on_.clear();
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if (!(active & (OverlaySet{1} << i))) continue;
+    drawn_on_.push_back(out);
+    out = &overlays_[i]->Apply(*out, changed, screen, t);
+  }
+  for (const RowSpan& rows : changed.spans()) backend_.Upload(*out, rows.first, rows.end);
+  // Last first, so that each puts back what was there when it drew.
+  std::size_t k = drawn_on_.size();
+  for (std::size_t i = overlays_.size(); i-- > 0;) {
+    if (active & (OverlaySet{1} << i)) overlays_[i]->Restore(*drawn_on_[--k]);
+  }
+}
+
+void Output::PresentComposed(const ScreenSnapshot& screen, const ScreenSnapshot& before, Nanos t,
+                             OverlaySet active) {
+  FitComposer(screen, active);
+  composer_->Compose(screen, before, t, composed_);
+  if (active == 0) {
+    backend_.Upload(composed_, 0, composed_.height);
+  } else {
+    Picture* frame = &composed_;
+    const int factor = WholeFactorFor(composed_.width, LeastWidth(active));
+    if (factor > 1) {
+      WidenRows(composed_, factor, RowSpan{0, composed_.height}, kept_);
+      frame = &kept_;
+    }
+    HandOn(*frame, RowSet(RowSpan{0, frame->height}), screen, t, active);
+  }
+  composed_shown_ = true;
+  composed_serial_ = screen.serial;
+  composed_position_ = composer_->shown_position();
+  plain_shown_ = false;  // what the backend holds is no plain picture
+  last_ = &composed_;
+  last_position_ = composed_position_;
+}
+
+void Output::PresentPlain(const ScreenSnapshot& screen, Nanos t, OverlaySet active) {
+  const Picture& picture = screen.At(t);
+  if (!Usable(picture)) return;
+  RowSpan rows{0, picture.height};
+  if (!plain_shown_ || plain_.width != picture.width || plain_.height != picture.height) {
+    plain_ = picture;
+  } else {
+    rows = RowsThatDiffer(picture, plain_);
+    if (!rows.empty()) {
+      const auto width = static_cast<std::ptrdiff_t>(picture.width);
+      std::copy(picture.pixels.begin() + rows.first * width, picture.pixels.begin() + rows.end * width,
+                plain_.pixels.begin() + rows.first * width);
+    }
+  }
+  if (active == 0) {
+    if (!rows.empty()) backend_.Upload(picture, rows.first, rows.end);
+  } else {
+    // The overlays draw over a frame of the output's own, kept up to date by rows.
+    const int factor = WholeFactorFor(picture.width, LeastWidth(active));
+    const RowSpan wide = WidenRows(picture, factor, rows, kept_);
+    HandOn(kept_, RowSet(wide), screen, t, active);
+  }
+  plain_shown_ = true;
+  plain_serial_ = screen.serial;
+  plain_phase_ = !screen.blinks || BlinkPhaseOn(t);
+  composed_shown_ = false;
+  last_ = &plain_;
+  last_position_ = 0;
+}
+
+bool Output::PrepareFrame(const ScreenSnapshot& screen, const ScreenSnapshot& before, Nanos t) {
+  const OverlaySet active = ActiveOverlays(screen);
+  // Overlays come or go (the aids turned on, the display shown): the frame goes whole,
+  // and what each made of the last frame no longer counts.
+  if (active != applied_) ForgetShown();
+  if (Composing(screen)) {
+    PresentComposed(screen, before, t, active);
+  } else {
+    PresentPlain(screen, t, active);
+  }
+  applied_ = active;
+  return backend_.NeedsPresent();
+}
+
+bool Output::PresentFrame(const ScreenSnapshot& screen, const ScreenSnapshot& before, Nanos t) {
+  if (!PrepareFrame(screen, before, t)) return false;
+  Present();
+  return true;
+}
+
+void Output::ForgetShown() {
+  plain_shown_ = composed_shown_ = false;
+  for (const auto& overlay : overlays_) overlay->Forget();
+}
+
+void Output::Lost() {
+  backend_.Lost();
+  ForgetShown();
+}
+
+void Output::LogFrame(Nanos shown_at) {
+  if (!frame_log_ || !last_) return;
+  if (!log_) log_ = std::make_unique<FrameLog>(*frame_log_, last_->width, last_->height);
+  log_->Add(*last_, shown_at, last_position_);
+}
+
+}  // namespace marquee
