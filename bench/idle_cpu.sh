@@ -26,7 +26,7 @@ for tool in Xvfb xdotool; do
 done
 # The measurement runs on a private display of its own.
 if [ -z "${IDLE_CPU_IN_XVFB:-}" ]; then
-  IDLE_CPU_IN_XVFB=1 exec "$(dirname "$(readlink -f "$0")")/run_in_xvfb.sh" "$0" "$marquee" "$seconds" \
+  IDLE_CPU_IN_XVFB=1 exec "$(dirname "$(readlink -f "$0")")/../tests/support/run_in_xvfb.sh" "$0" "$marquee" "$seconds" \
     "${extra[@]}"
 fi
 

@@ -21,7 +21,7 @@ for tool in Xvfb xdotool; do
   command -v "$tool" > /dev/null || { echo "window_load: $tool is not installed" >&2; exit 2; }
 done
 if [ -z "${WINDOW_LOAD_IN_XVFB:-}" ]; then
-  WINDOW_LOAD_IN_XVFB=1 exec "$(dirname "$(readlink -f "$0")")/run_in_xvfb.sh" "$0" "$marquee" "${sizes[@]}"
+  WINDOW_LOAD_IN_XVFB=1 exec "$(dirname "$(readlink -f "$0")")/../tests/support/run_in_xvfb.sh" "$0" "$marquee" "${sizes[@]}"
 fi
 
 work=$(mktemp -d)

@@ -13,7 +13,7 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
   # The window's end-to-end test runs under a virtual X server.
-  packages+=(xvfb xauth xdotool imagemagick x11-utils)
+  packages+=(xvfb xauth xdotool)
   # The manual page is checked with man.
   packages+=(man-db)
   # A terminal closed under a shell is played by a small Python script (a pty); a run as

@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # The reading aids and the vertical flip in a real window: runs SCRIPT headless for the
-# expected pictures, turns them upside down, starts marquee with --reading-aids
+# expected pictures, starts marquee with --reading-aids
 # --flip-vertical on the X display in DISPLAY, types the same keys, and compares the
 # window with the aids picture; after F9 (the aids off) with the plain one.
 #
-#   run_aids_window_test.sh MARQUEE SHOT_COMPARE SCRIPT [RENDERER]   (under bench/run_in_xvfb.sh)
+#   run_aids_window_test.sh MARQUEE SHOT_COMPARE X11_CAPTURE SCRIPT [RENDERER]
+#   (under tests/support/run_in_xvfb.sh)
 #
-# RENDERER is the window's --renderer (its default when not given).
-# Exit status 77 (skipped) when xdotool or ImageMagick is missing.
+# RENDERER is the window's --renderer (its default when not given). The editor's screens
+# on the way are waited for upside down as well, before each next key. Exit status 77
+# (skipped) when xdotool is missing.
 set -u
 . "$(dirname "$(readlink -f "$0")")/window_steps.sh"
 marquee=$(readlink -f "$1")
 shot_compare=$(readlink -f "$2")
-script=$(readlink -f "$3")
+x11_capture=$(readlink -f "$3")
+script=$(readlink -f "$4")
 renderer=()
-[ -n "${4:-}" ] && renderer=(--renderer "$4")
-for tool in xdotool import convert; do
+[ -n "${5:-}" ] && renderer=(--renderer "$5")
+for tool in xdotool; do
   command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
 
@@ -28,29 +31,28 @@ mkdir -p "$work/headless" "$work/dumps" "$work/window"
 ( cd "$work/headless" && "$marquee" --headless --script "$script" --dump-dir "$work/dumps" \
     --drive "D=$work/headless" > "$work/headless.log" 2>&1 ) ||
   { cat "$work/headless.log"; fail "the headless run failed"; }
-# What the window must show: the pictures upside down (shot_compare reads DUMP.ppm).
-for name in fill_aids fill; do
-  convert "$work/dumps/$name.ppm" -flip "$work/dumps/flipped_$name.ppm" || fail "convert failed"
-done
+# What the window must show: each screen upside down, the text screens drawn as on the
+# default machine's adapter.
+compare_options=(--flip --adapter ega)
 
 ( cd "$work/window" && exec "$marquee" --scale 1 "${renderer[@]}" --reading-aids --flip-vertical \
     --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
 app_pid=$!
 wait_for_window
 
-
-sleep 1
+expect_screen title
 xdotool key Up  # ends the title, as in the script
-sleep 0.5
+expect_screen start
 xdotool type --delay 80 "Good evening, and"
 xdotool key Return
+expect_screen entered
 xdotool type --delay 80 "welcome to the show."
 xdotool key F3
-expect_screen flipped_fill_aids
+expect_screen fill_aids
 # F9 is the window's: the aids go, and the display still waits for the go (had F9
 # reached the program, it would have started scrolling).
 xdotool key F9
-expect_screen flipped_fill
+expect_screen fill
 xdotool key F9
-expect_screen flipped_fill_aids 5
+expect_screen fill_aids
 echo "passed"

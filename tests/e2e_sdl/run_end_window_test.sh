@@ -4,28 +4,28 @@
 # the end's signal: SIGTERM (a logout), SIGTERM and SIGHUP back to back (a service
 # manager), the X server killed, the window's client killed off the server (xdotool
 # windowkill), the X server stopped and then SIGTERM, and the X server stopped for good
-# (found out by the display watch within seconds). Runs inside bench/run_in_xvfb.sh,
+# (found out by the display watch within seconds). Runs inside tests/support/run_in_xvfb.sh,
 # which names the server's process in XVFB_PID.
 #
-#   run_end_window_test.sh MARQUEE SHOT_COMPARE SCRIPT MODE
+#   run_end_window_test.sh MARQUEE SHOT_COMPARE X11_CAPTURE SCRIPT MODE
 #
 # MODE: term, term+hup, kill-server, windowkill, stop+term, stop. Exit status 77
-# (skipped) when xdotool or ImageMagick's import is missing.
+# (skipped) when xdotool is missing.
 set -u
 . "$(dirname "$(readlink -f "$0")")/window_steps.sh"
 marquee=$(readlink -f "$1")
 shot_compare=$(readlink -f "$2")
-script=$(readlink -f "$3")
-mode=$4
-for tool in xdotool import; do
+x11_capture=$(readlink -f "$3")
+script=$(readlink -f "$4")
+mode=$5
+for tool in xdotool; do
   command -v "$tool" > /dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
 
 work=$(mktemp -d)
 app_pid=
 keep=0
-server_stopped=0
-trap 'if [ "$server_stopped" -eq 1 ]; then kill -CONT "$XVFB_PID"; fi; cleanup' EXIT
+trap cleanup EXIT
 mkdir -p "$work/headless" "$work/dumps" "$work/window"
 ( cd "$work/headless" && "$marquee" --adapter vga --headless --script "$script" --dump-dir "$work/dumps" \
     > "$work/headless.log" 2>&1 ) || { cat "$work/headless.log"; fail "the headless run failed"; }
@@ -43,8 +43,8 @@ case $mode in
   term+hup) kill -TERM "$app_pid"; kill -HUP "$app_pid"; signal=TERM ;;
   kill-server) kill -KILL "$XVFB_PID"; signal=HUP ;;
   windowkill) xdotool windowkill "$window"; signal=HUP ;;
-  stop+term) kill -STOP "$XVFB_PID"; server_stopped=1; kill -TERM "$app_pid"; signal=TERM ;;
-  stop) kill -STOP "$XVFB_PID"; server_stopped=1; signal=HUP ;;
+  stop+term) kill -STOP "$XVFB_PID"; kill -TERM "$app_pid"; signal=TERM ;;
+  stop) kill -STOP "$XVFB_PID"; signal=HUP ;;
   *) fail "unknown mode $mode" ;;
 esac
 # The display watch asks a silent server after 3 s and gives it 5 s to answer.

@@ -1,6 +1,9 @@
 // Compares a screenshot of the window with a headless dump of the same screen.
 //
-//   shot_compare SHOT.ppm DUMP [--adapter KIND]
+//   shot_compare SHOT.ppm DUMP [--adapter KIND] [--flip]
+//
+// With --flip the window must show the dump upside down (a window started with
+// --flip-vertical).
 //
 // DUMP names the dump without its extension: DUMP.ppm (a graphics screen at the mode's
 // resolution) or DUMP.txt with DUMP.attr and DUMP.cursor (a text screen, drawn here with
@@ -186,18 +189,27 @@ Result Compare(const Picture& shot, const Picture& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--adapter")) {
-    std::fprintf(stderr, "usage: shot_compare SHOT.ppm DUMP [--adapter KIND]\n");
-    return 2;
-  }
   AdapterKind adapter = AdapterKind::Vga;
-  if (argc == 5) {
-    auto kind = ParseAdapterKind(argv[4]);
-    if (!kind) {
-      std::fprintf(stderr, "shot_compare: unknown adapter %s\n", argv[4]);
-      return 2;
+  bool flip = false;
+  bool usage = argc < 3;
+  for (int i = 3; i < argc && !usage; ++i) {
+    const std::string option = argv[i];
+    if (option == "--flip") {
+      flip = true;
+    } else if (option == "--adapter" && i + 1 < argc) {
+      auto kind = ParseAdapterKind(argv[++i]);
+      if (!kind) {
+        std::fprintf(stderr, "shot_compare: unknown adapter %s\n", argv[i]);
+        return 2;
+      }
+      adapter = *kind;
+    } else {
+      usage = true;
     }
-    adapter = *kind;
+  }
+  if (usage) {
+    std::fprintf(stderr, "usage: shot_compare SHOT.ppm DUMP [--adapter KIND] [--flip]\n");
+    return 2;
   }
   std::string error;
   Picture shot;
@@ -212,6 +224,15 @@ int main(int argc, char** argv) {
     if (!TextPictures(base, adapter, sources, &error)) {
       std::fprintf(stderr, "shot_compare: %s\n", error.c_str());
       return 2;
+    }
+  }
+  if (flip) {
+    for (Picture& source : sources) {
+      const auto width = static_cast<std::ptrdiff_t>(source.width);
+      for (int y = 0; y < source.height / 2; ++y) {
+        std::swap_ranges(source.pixels.begin() + y * width, source.pixels.begin() + (y + 1) * width,
+                         source.pixels.begin() + (source.height - 1 - y) * width);
+      }
     }
   }
   Result best;

@@ -2,16 +2,21 @@
 // SDL's virtual joysticks as a foot pedal or plain joystick would drive it: button 1
 // gives the go, the axis sets the speed, button 1 pauses and goes on, and when the
 // joystick is unplugged in the middle of the display the keyboard is in control (minus
-// makes it slower, Esc leaves). A third thread works the joystick and the keys on a
-// timetable while the program runs on its own thread and the window on the main one.
+// makes it slower, Esc leaves). A third thread works the joystick and the keys as an
+// operator would, each move once the display shows what the one before did (it watches
+// the program through a probe on the program's own polls), while the program runs on its
+// own thread and the window on the main one. A slow machine makes the run longer, never
+// different.
 //
 //   window_controller ASSETS_DIR
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "display/display_control.h"
@@ -27,6 +32,57 @@ using std::chrono::milliseconds;
 int Fail(const char* what) {
   std::fprintf(stderr, "FAILED: %s\n", what);
   return 1;
+}
+
+// What the operator sees of the display, noted at every poll of the program (on its own
+// thread) in front of the window's host.
+class Probe : public HostPort {
+ public:
+  Probe(HostPort& host, Machine& machine, const Session& session)
+      : host_(host), machine_(machine), session_(session) {}
+  void OnPoll(bool yield) override {
+    Note();
+    host_.OnPoll(yield);
+  }
+  void WaitUntil(Nanos deadline) override {
+    Note();
+    host_.WaitUntil(deadline);
+  }
+  void PlayBeep() override { host_.PlayBeep(); }
+
+  std::atomic<bool> showing{false};
+  std::atomic<bool> gone{false};  // the go was given
+  std::atomic<bool> paused{false};
+  std::atomic<bool> plugged{false};
+  std::atomic<bool> held{false};  // button 1
+  std::atomic<int> delay{0};
+  std::atomic<std::uint64_t> steps{0};
+
+ private:
+  void Note() {
+    const PrompterStatus& status = machine_.prompter;
+    showing = status.showing();
+    gone = status.Elapsed(machine_.clock.Now()) > 0;
+    paused = status.paused();
+    plugged = machine_.game_port.connected();
+    held = machine_.game_port.Held(1);
+    delay = session_.settings.DefaultDelay;
+    steps = machine_.video.panning().state().steps;
+  }
+
+  HostPort& host_;
+  Machine& machine_;
+  const Session& session_;
+};
+
+// Waits until `seen` holds; false after a minute (the program is stuck).
+bool Await(const std::function<bool()>& seen) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!seen()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(milliseconds(2));
+  }
+  return true;
 }
 
 void PushKey(SDL_Scancode scancode, const char* text) {
@@ -67,50 +123,60 @@ int main(int argc, char** argv) {
   std::string error;
   auto host = SdlHost::Create(machine, SdlOptions{false, 1}, &error);
   if (!host) return Fail(error.c_str());
-  machine.AttachHost(&host->program_host());
+  Probe probe(host->program_host(), machine, session);
+  machine.AttachHost(&probe);
 
   const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
   SDL_Joystick* pedal = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
   if (!pedal) return Fail(SDL_GetError());
 
-  std::thread operator_thread([pedal, device] {
-    auto at = [start = std::chrono::steady_clock::now()](int ms) {
-      std::this_thread::sleep_until(start + milliseconds(ms));
+  const char* stuck = nullptr;
+  std::thread operator_thread([&] {
+    auto step = [&](const char* what, const std::function<bool()>& seen) {
+      if (!stuck && !Await(seen)) stuck = what;
+      return !stuck;
     };
-    auto press = [&](int button, int ms) {
-      at(ms);
-      SDL_JoystickSetVirtualButton(pedal, button, SDL_PRESSED);
-      at(ms + 100);
-      SDL_JoystickSetVirtualButton(pedal, button, SDL_RELEASED);
+    // A button held until the display has taken it.
+    auto press = [&](const char* what, const std::function<bool()>& taken) {
+      SDL_JoystickSetVirtualButton(pedal, 0, SDL_PRESSED);
+      step(what, taken);
+      SDL_JoystickSetVirtualButton(pedal, 0, SDL_RELEASED);
     };
-    press(0, 500);                                 // the go
-    at(900);
+    auto scrolled = [&](std::uint64_t steps) {
+      const std::uint64_t from = probe.steps;
+      return [&probe, from, steps] { return probe.steps >= from + steps; };
+    };
+    step("the display did not wait for the go", [&] { return probe.showing && !probe.gone && probe.plugged; });
+    press("the button gave no go", [&] { return probe.gone.load(); });
+    step("the display did not scroll after the go", scrolled(3));
     SDL_JoystickSetVirtualAxis(pedal, 0, 16384);  // halfway to the fast end: delay 17
-    press(0, 1400);                                // pause
-    press(0, 2200);                                // and on
-    at(2600);
+    step("the axis did not set delay 17", [&] { return probe.delay == 17; });
+    press("the button did not pause", [&] { return probe.paused.load(); });
+    step("the button was not let go", [&] { return probe.paused && !probe.held; });
+    press("the button did not go on", [&] { return !probe.paused; });
+    step("the display did not scroll on", scrolled(40));  // more than a line
     SDL_JoystickClose(pedal);
-    SDL_JoystickDetachVirtual(device);             // unplugged
-    at(3000);
-    PushKey(SDL_SCANCODE_MINUS, "-");              // slower: 18
-    at(3400);
+    SDL_JoystickDetachVirtual(device);  // unplugged
+    step("the port still shows the joystick", [&] { return !probe.plugged; });
+    PushKey(SDL_SCANCODE_MINUS, "-");  // slower: 18
+    step("minus did not make it slower", [&] { return probe.delay == 18; });
     PushKey(SDL_SCANCODE_ESCAPE, nullptr);
+    // A display that never came or is stuck: leave it, so that the run can end.
+    if (stuck) PushKey(SDL_SCANCODE_ESCAPE, nullptr);
   });
 
-  const auto started = std::chrono::steady_clock::now();
   Next next = Next::EndProgram;
   host->Run([&] {
     next = StartDisplay(machine, session);
     return 0;
   });
-  const auto took = std::chrono::steady_clock::now() - started;
   operator_thread.join();
   const bool plugged = machine.game_port.connected();
   machine.AttachHost(nullptr);
   host.reset();
 
+  if (stuck) return Fail(stuck);
   if (next != Next::DrawEditorScreen) return Fail("the display did not return to the editor");
-  if (took < milliseconds(3400)) return Fail("the display ended before Esc");
   if (plugged) return Fail("the game port still shows the unplugged joystick");
   if (session.settings.DefaultDelay != 18) {
     std::fprintf(stderr, "FAILED: delay %d, expected 17 from the axis and 18 after minus\n",

@@ -1,12 +1,16 @@
 # Steps the window tests share; sourced by them (not run on its own). The sourcing script
-# sets $work, $app_pid and, for expect_screen, $shot_compare; it may define a fail() of its
-# own after sourcing this file.
+# sets $work and $app_pid, and for expect_screen $shot_compare and $x11_capture; it may
+# define a fail() of its own after sourcing this file.
+#
+compare_options=()
 
-# Ends the program (and a display the test started itself, $xvfb_pid) and removes the work
-# folder unless a failure asked to keep it. For `trap cleanup EXIT`.
+# Every step waits for what it checks: a window, a screen, a focus. None waits a guessed
+# time, so a slow or loaded machine makes a test take longer, never fail.
+
+# Ends the program and removes the work folder unless a failure asked to keep it. For
+# `trap cleanup EXIT`.
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2> /dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2> /dev/null
   wait 2> /dev/null
   [ "${keep:-0}" -eq 0 ] && rm -rf "$work"
 }
@@ -20,48 +24,53 @@ fail() {
   exit 1
 }
 
-# Waits for the window of process $app_pid and sets $window to it; TENTHS is how many
-# tenths of a second it may take (default 100).
-wait_for_window() {
-  local tenths=${1:-100}
-  window=
-  for _ in $(seq "$tenths"); do
-    window=$(xdotool search --onlyvisible --pid "$app_pid" 2> /dev/null | head -1)
-    [ -n "$window" ] && break
-    kill -0 "$app_pid" 2> /dev/null || fail "marquee ended before its window appeared"
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no window appeared"
-  xdotool windowfocus --sync "$window" 2> /dev/null || true
-}
-
-# Finds the program's window again when the one in $window is gone: SDL makes its window
-# anew when the renderer it chooses needs another kind, so an id found early can vanish.
-refresh_window() {
-  xdotool getwindowname "$window" > /dev/null 2>&1 && return 0
+# The program's shown window in $window: SDL makes its window anew when the renderer it
+# chooses needs another kind, so an id found early can be gone. False when there is none.
+find_window() {
+  [ -n "${window:-}" ] && xdotool getwindowname "$window" > /dev/null 2>&1 && return 0
   window=$(xdotool search --onlyvisible --pid "$app_pid" 2> /dev/null | head -1)
   [ -n "$window" ]
 }
 
-# Waits until the window shows the dump NAME (the program draws at its own pace). A
-# screenshot that does not come within seconds is tried again: ImageMagick's import now
-# and then waits for a window event that never comes on a loaded display.
+# Waits for the window of process $app_pid, sets $window to it and gives it the keyboard
+# focus; SECONDS is how long it may take (default 30).
+wait_for_window() {
+  local seconds=${1:-30} deadline
+  deadline=$(($(date +%s) + seconds))
+  window=
+  until find_window; do
+    kill -0 "$app_pid" 2> /dev/null || fail "marquee ended before its window appeared"
+    [ "$(date +%s)" -ge "$deadline" ] && fail "no window appeared within $seconds s"
+    sleep 0.1
+  done
+  focus_window
+}
+
+# Gives $window the keyboard focus and waits until it has it; a window that cannot take
+# it fails the test (every key would go elsewhere).
+focus_window() {
+  local why
+  why=$(xdotool windowfocus --sync "$window" 2>&1) || fail "the window cannot take the focus: $why"
+  [ "$(xdotool getwindowfocus 2> /dev/null)" = "$window" ] || fail "the focus is on another window"
+}
+
+# Waits until the window shows the dump NAME (the program draws at its own pace), for at
+# most SECONDS (default 30). $compare_options (an array, when set) go to shot_compare.
 expect_screen() {
-  local name=$1 seconds=${2:-15} deadline
+  local name=$1 seconds=${2:-30} deadline
   deadline=$(($(date +%s) + seconds))
   while :; do
-    refresh_window
-    if timeout 5 import -window "$window" -depth 8 "$work/shot.ppm" 2> "$work/import.log" &&
-       "$shot_compare" "$work/shot.ppm" "$work/dumps/$name" 2> "$work/compare.log"; then
+    if find_window && "$x11_capture" "$window" "$work/shot.ppm" 2> "$work/capture.log" &&
+       "$shot_compare" "$work/shot.ppm" "$work/dumps/$name" "${compare_options[@]}" 2> "$work/compare.log"; then
       echo "window shows $name"
       return 0
     fi
     if [ "$(date +%s)" -ge "$deadline" ]; then
       cp "$work/shot.ppm" "$work/failed-$name.ppm" 2> /dev/null
-      cat "$work/import.log" "$work/compare.log"
+      cat "$work/capture.log" "$work/compare.log"
       fail "the window did not show $name within $seconds s"
     fi
     kill -0 "$app_pid" 2> /dev/null || fail "marquee ended while the test waited for $name"
-    sleep 0.3
+    sleep 0.1
   done
 }

@@ -185,11 +185,12 @@ TEST(TranslateKeyDown, F9F11AndF12AreTheOperatorsWithAnyModifier) {
 // input event would fail the test) and the operator's actions.
 class CombinerTest : public ::testing::Test {
  protected:
-  void Down(SDL_Scancode s, std::uint16_t mods = kNone, bool repeat = false) {
-    combiner.KeyDown(s, mods, repeat);
+  // Events at `time` (milliseconds); the window may look at SDL's queue any number of
+  // times between two of them.
+  void Down(SDL_Scancode s, std::uint16_t mods = kNone, bool repeat = false, Uint32 time = 0) {
+    combiner.KeyDown(s, mods, repeat, time);
   }
-  void Text(const char* utf8) { combiner.TextInput(utf8); }
-  void End() { combiner.EndOfEvents(); }
+  void Text(const char* utf8, Uint32 time = 0) { combiner.TextInput(utf8, time); }
   static Key K(int ascii, int scan) {
     return Key{static_cast<std::uint8_t>(ascii), static_cast<std::uint8_t>(scan)};
   }
@@ -205,7 +206,6 @@ TEST_F(CombinerTest, CharacterKeysTakeTheirTextWithTheKeysScanCode) {
   Text("a");
   Down(SDL_SCANCODE_9, kShift);
   Text("(");
-  End();
   EXPECT_EQ(pairs, (std::vector<Key>{K('a', 30), K('(', 10)}));
 }
 
@@ -214,7 +214,6 @@ TEST_F(CombinerTest, OtherLayoutsKeepThePhysicalKeysScanCode) {
   Text("a");
   Down(SDL_SCANCODE_2);  // where it has é
   Text("\xC3\xA9");
-  End();
   EXPECT_EQ(pairs, (std::vector<Key>{K('a', 16), K(130, 3)}));
 }
 
@@ -226,54 +225,76 @@ TEST_F(CombinerTest, KeysThatGiveTheirPairAtOnceSwallowTheirText) {
   Down(SDL_SCANCODE_KP_7, kNum);
   Text("7");
   Down(SDL_SCANCODE_ESCAPE);
-  End();
   EXPECT_EQ(pairs, (std::vector<Key>{K(32, 57), K(0, 33), K('7', 71), K(27, 1)}));
 }
 
 TEST_F(CombinerTest, RepeatedKeysGiveOnePairEach) {
   Down(SDL_SCANCODE_X);
   Text("x");
-  End();
   for (int i = 0; i < 3; ++i) {
     Down(SDL_SCANCODE_X, kNone, true);
     Text("x");
-    End();
-  }
+    }
   Down(SDL_SCANCODE_DOWN);
   Down(SDL_SCANCODE_DOWN, kNone, true);
-  End();
   EXPECT_EQ(pairs, (std::vector<Key>{K('x', 45), K('x', 45), K('x', 45), K('x', 45), K(0, 80),
                                      K(0, 80)}));
 }
 
 TEST_F(CombinerTest, ADeadKeyGivesNothingAndTheAccentedLetterOnePair) {
   Down(SDL_SCANCODE_LEFTBRACKET);  // a dead circumflex: no text
-  End();
   Down(SDL_SCANCODE_E);
   Text("\xC3\xAA");  // ê
-  End();
   EXPECT_EQ(pairs, (std::vector<Key>{K(136, 18)}));
 }
 
 TEST_F(CombinerTest, TextWithoutAKeyUsesTheUsKeysOrScanCodeZero) {
   Text("a\xC3\xA9\xE2\x82\xAC");  // a, é, and € (which CP437 lacks)
-  End();
   EXPECT_EQ(pairs, (std::vector<Key>{K('a', 30), K(130, 0)}));
 }
 
 TEST_F(CombinerTest, OnlyTheFirstCharacterOfATextBelongsToTheKey) {
   Down(SDL_SCANCODE_A);
   Text("ab");
-  End();
   EXPECT_EQ(pairs, (std::vector<Key>{K('a', 30), K('b', 48)}));
 }
 
-TEST_F(CombinerTest, SwallowingEndsWithTheBatchOfEvents) {
+TEST_F(CombinerTest, AKeyThatMakesNoTextSwallowsNone) {
   Down(SDL_SCANCODE_RETURN);
-  End();
-  Text("x");  // a later text, from an input method
-  End();
+  Text("x");  // a text from an input method
   EXPECT_EQ(pairs, (std::vector<Key>{K(13, 28), K('x', 45)}));
+}
+
+// A key's text may come in a later look at SDL's queue than its key-down (an input
+// method's, or a loaded machine's): it is still the key's, once.
+TEST_F(CombinerTest, ATextThatComesLaterStillPairsWithItsKeyOnce) {
+  Down(SDL_SCANCODE_SPACE, kNone, false, 100);
+  Text(" ", 140);
+  Down(SDL_SCANCODE_A, kNone, false, 200);
+  Text("a", 260);
+  Down(SDL_SCANCODE_2, kNone, false, 300);  // where a French layout has é
+  Text("\xC3\xA9", 390);
+  EXPECT_EQ(pairs, (std::vector<Key>{K(32, 57), K('a', 30), K(130, 3)}));
+}
+
+TEST_F(CombinerTest, TextThatIsNotTheKeysOwnIsTypedText) {
+  Down(SDL_SCANCODE_SPACE, kNone, false, 100);
+  Text("x", 120);                            // not a blank: an input method's
+  Down(SDL_SCANCODE_SPACE, kNone, false, 200);
+  Text(" ", 200 + KeyCombiner::kPairing + 1);  // long after: a blank of its own
+  Down(SDL_SCANCODE_SPACE, kNone, false, UINT32_MAX - 10);
+  Text(" ", 20);  // SDL's millisecond counter went round meanwhile
+  EXPECT_EQ(pairs, (std::vector<Key>{K(32, 57), K('x', 45), K(32, 57), K(32, 57), K(32, 57)}));
+}
+
+TEST_F(CombinerTest, KeysWithoutTextReachTheProgramAtTheirKeyDown) {
+  for (const auto& [scancode, key] : {std::pair{SDL_SCANCODE_F2, K(0, 60)}, std::pair{SDL_SCANCODE_DOWN, K(0, 80)},
+                                     std::pair{SDL_SCANCODE_ESCAPE, K(27, 1)},
+                                     std::pair{SDL_SCANCODE_SPACE, K(32, 57)}}) {
+    pairs.clear();
+    Down(scancode);
+    EXPECT_EQ(pairs, std::vector<Key>{key}) << SDL_GetScancodeName(scancode);
+  }
 }
 
 TEST_F(CombinerTest, TheWindowsOwnKeysAreActionsOnceAPressAndNeverPairs) {
@@ -287,7 +308,6 @@ TEST_F(CombinerTest, TheWindowsOwnKeysAreActionsOnceAPressAndNeverPairs) {
   Down(SDL_SCANCODE_F9, kShift);
   Down(SDL_SCANCODE_F9, kShift, true);  // held, the reading line moves on
   Down(SDL_SCANCODE_F9, kCtrl, true);
-  End();
   EXPECT_TRUE(pairs.empty());
   EXPECT_EQ(actions, (std::vector<OperatorAction>{ToggleFullscreen{}, TakeScreenshot{},
                                                   ToggleReadingAids{}, MoveMarker{-1},
@@ -298,7 +318,6 @@ TEST_F(CombinerTest, KeysAfterAnActionStillGiveTheirPairs) {
   Down(SDL_SCANCODE_F12);
   Down(SDL_SCANCODE_A);
   Text("a");
-  End();
   EXPECT_EQ(pairs, (std::vector<Key>{K('a', 30)}));
   EXPECT_EQ(actions, (std::vector<OperatorAction>{TakeScreenshot{}}));
 }
@@ -306,7 +325,6 @@ TEST_F(CombinerTest, KeysAfterAnActionStillGiveTheirPairs) {
 TEST_F(CombinerTest, ModifiersAloneGiveNothing) {
   Down(SDL_SCANCODE_LSHIFT, kShift);
   Down(SDL_SCANCODE_LCTRL, kShift | kCtrl);
-  End();
   EXPECT_TRUE(pairs.empty());
   EXPECT_TRUE(actions.empty());
 }

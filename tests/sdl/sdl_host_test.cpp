@@ -38,22 +38,22 @@ class SdlHostTest : public testing::WindowProgramTest {
     }
     return done();
   }
-  // A key press as SDL reports one from the window system: the key-down and its text
-  // reach the queue together (the window drains the queue whole before it takes the
-  // pair apart, so pushing them one by one from here could split them).
+  // A key press as SDL reports one: the key-down, then its text, each pushed on its own,
+  // so that the window may take them in two looks at its queue, as an input method or
+  // a loaded machine gives them.
   static void PushKey(SDL_Scancode scancode, std::uint16_t mods, const char* text) {
-    SDL_Event events[2]{};
-    events[0].type = SDL_KEYDOWN;
-    events[0].key.state = SDL_PRESSED;
-    events[0].key.keysym.scancode = scancode;
-    events[0].key.keysym.mod = mods;
-    int count = 1;
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.state = SDL_PRESSED;
+    down.key.keysym.scancode = scancode;
+    down.key.keysym.mod = mods;
+    Push(down);
     if (text) {
-      events[1].type = SDL_TEXTINPUT;
-      SDL_strlcpy(events[1].text.text, text, sizeof events[1].text.text);
-      count = 2;
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      SDL_strlcpy(typed.text.text, text, sizeof typed.text.text);
+      Push(typed);
     }
-    ASSERT_EQ(SDL_PeepEvents(events, count, SDL_ADDEVENT, 0, 0), count) << SDL_GetError();
   }
 
   // SDL's number for the host's window, which the window system's events carry.
@@ -81,6 +81,32 @@ TEST_F(SdlHostTest, KeysReachTheBufferAsBiosPairs) {
     EXPECT_EQ(machine.ReadKey(), (Key{0, 33}));
     EXPECT_EQ(machine.ReadKey(), (Key{0, 60}));
     EXPECT_EQ(machine.ReadKey(), (Key{13, 28}));
+    EXPECT_FALSE(machine.KeyWaiting().has_value());
+  });
+}
+
+// The window has taken the key-down (its pair is in the buffer) before the text comes:
+// a later look at the queue pairs the text with its key, and the blank is typed once.
+TEST_F(SdlHostTest, ASpaceWhoseTextComesInALaterLookIsTypedOnce) {
+  AsProgram([&] {
+    // Both stamped at the key's moment, as the window system stamps them, however long
+    // the program then takes to show it has the key.
+    const Uint32 pressed = SDL_GetTicks();
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.timestamp = pressed;
+    down.key.state = SDL_PRESSED;
+    down.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    ASSERT_EQ(SDL_PeepEvents(&down, 1, SDL_ADDEVENT, 0, 0), 1) << SDL_GetError();
+    ASSERT_TRUE(Eventually([&] { return machine.KeyWaiting().has_value(); }));
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.timestamp = pressed;
+    SDL_strlcpy(typed.text.text, " ", sizeof typed.text.text);
+    ASSERT_EQ(SDL_PeepEvents(&typed, 1, SDL_ADDEVENT, 0, 0), 1) << SDL_GetError();
+    PushKey(SDL_SCANCODE_A, KMOD_NONE, "a");
+    EXPECT_EQ(machine.ReadKey(), (Key{32, 57}));
+    EXPECT_EQ(machine.ReadKey(), (Key{'a', 30}));
     EXPECT_FALSE(machine.KeyWaiting().has_value());
   });
 }

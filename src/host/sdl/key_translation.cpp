@@ -143,24 +143,36 @@ KeyTranslation TranslateKeyDown(SDL_Scancode scancode, std::uint16_t mods) {
   return {};
 }
 
-void KeyCombiner::KeyDown(SDL_Scancode scancode, std::uint16_t mods, bool repeat) {
-  awaiting_text_.reset();
-  swallow_text_ = false;
+void KeyCombiner::KeyDown(SDL_Scancode scancode, std::uint16_t mods, bool repeat, Uint32 time) {
+  // A key-down ends what the one before expected: a text that never came (a dead key)
+  // gives nothing.
+  pairing_ = Pairing{};
+  pairing_.since = time;
   const KeyTranslation t = TranslateKeyDown(scancode, mods);
   switch (t.kind) {
     case Kind::Ignore:
       // A modifier or an unknown key: any text it makes is not tied to a key we know.
-      if (FindHostKey(scancode)) swallow_text_ = true;
+      if (FindHostKey(scancode)) pairing_.kind = Pairing::Kind::SwallowAny;
       return;
     case Kind::Press:
-      swallow_text_ = true;
       Give(t.key);
+      // A key that makes a character (Space's blank, a keypad digit) owns only that
+      // text, and anything else that comes is typed text of its own; an Alt combination
+      // owns the letter the window system still makes of it (Alt+F's "f"), whatever it
+      // is. Other keys (Enter, Esc, the function and cursor keys) make no text.
+      if (t.key.ascii >= 32 && t.key.ascii < 127) {
+        pairing_.kind = Pairing::Kind::Swallow;
+        pairing_.text = t.key.ascii;
+      } else if ((mods & KMOD_ALT) != 0) {
+        pairing_.kind = Pairing::Kind::SwallowAny;
+      }
       return;
     case Kind::AwaitText:
-      awaiting_text_ = t.key;
+      pairing_.kind = Pairing::Kind::AwaitText;
+      pairing_.key = t.key;
       return;
     case Kind::Operator:
-      swallow_text_ = true;
+      pairing_.kind = Pairing::Kind::SwallowAny;
       // Held down, the reading line keeps moving; the toggles and the screenshot act
       // once a press.
       if (repeat && !std::holds_alternative<MoveMarker>(t.action)) return;
@@ -169,23 +181,27 @@ void KeyCombiner::KeyDown(SDL_Scancode scancode, std::uint16_t mods, bool repeat
   }
 }
 
-void KeyCombiner::TextInput(std::string_view utf8) {
-  if (swallow_text_) {
-    swallow_text_ = false;
+void KeyCombiner::TextInput(std::string_view utf8, Uint32 time) {
+  const std::u32string text = cp437::DecodeUtf8(utf8);
+  // Unsigned, so that SDL's counter wrapping around changes nothing.
+  Pairing pairing = static_cast<Uint32>(time - pairing_.since) <= kPairing ? pairing_ : Pairing{};
+  pairing_ = Pairing{};
+  if (pairing.kind == Pairing::Kind::SwallowAny ||
+      (pairing.kind == Pairing::Kind::Swallow && !text.empty() && text.front() == pairing.text)) {
     return;
   }
-  for (char32_t cp : cp437::DecodeUtf8(utf8)) {
+  std::optional<Key> key;
+  if (pairing.kind == Pairing::Kind::AwaitText) key = pairing.key;
+  for (char32_t cp : text) {
+    // Control characters are no typed text (Enter's and Tab's pairs come from their
+    // key-downs).
+    if (cp < 32 || cp == 127) continue;
     const auto code = cp437::FromUnicode(cp);
-    const std::optional<Key> key = awaiting_text_;
-    awaiting_text_.reset();  // only the first character belongs to the key
+    const std::optional<Key> own = key;
+    key.reset();  // only the first character belongs to the key
     if (!code) continue;
-    Give(key ? Key{*code, key->scan} : KeyForTypedCode(*code));
+    Give(own ? Key{*code, own->scan} : KeyForTypedCode(*code));
   }
-}
-
-void KeyCombiner::EndOfEvents() {
-  awaiting_text_.reset();
-  swallow_text_ = false;
 }
 
 }  // namespace marquee

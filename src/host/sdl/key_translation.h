@@ -1,15 +1,18 @@
 // Host keys as the PC keyboard BIOS reports them (US layout, scan code set 1).
 //
 // A key press reaches SDL as a key-down event and, for keys that make a character, a
-// text-input event right after it. Each press must give exactly one (ascii, scan)
-// pair, so the two are combined:
+// text-input event after it: right after it from the window system, or later from an
+// input method, and either way perhaps in a later look at SDL's queue. Each press must
+// give exactly one (ascii, scan) pair, so the two are paired, whenever the text comes
+// (before the next key-down, and within a second):
 //   - character keys (letters, digits, punctuation) without Ctrl or Alt take their
 //     character from the text event, which follows the user's layout and accents, and
 //     the scan code of the key that produced it; a key whose text never comes (a dead
 //     key) gives nothing;
 //   - every other key (Esc, Enter, Backspace, Tab, Space, function, cursor and keypad
 //     keys) and every Ctrl or Alt combination gives its pair from the key-down event,
-//     and the text event that may follow it is swallowed;
+//     at once (no key waits for a text), and the text event that may follow it is
+//     swallowed (only text a key of that kind makes: Space's blank, a keypad digit);
 //   - text that arrives without a key (an input method) gives its characters with the
 //     scan codes of their US keys, or 0.
 // Key repeat needs nothing special: every repeated key-down comes with its own text.
@@ -21,6 +24,7 @@
 #pragma once
 
 #include <SDL_keycode.h>
+#include <SDL_stdinc.h>
 #include <SDL_scancode.h>
 
 #include <cstdint>
@@ -53,28 +57,37 @@ struct KeyTranslation {
 KeyTranslation TranslateKeyDown(SDL_Scancode scancode, std::uint16_t mods);
 
 // Combines key-down and text events into one pair per key press, in the order SDL
-// delivers them (a key-down, then its text, if any, before the next event). Pairs go to
-// the input sink as key presses, the window's own keys to the operator's sink; nothing
-// else comes out.
+// delivers them (a key-down, then its text, if any, before the next key-down), whatever
+// looks at the queue come between them. Pairs go to the input sink as key presses, the
+// window's own keys to the operator's sink; nothing else comes out. Times are the
+// events' timestamps (milliseconds, as SDL counts them).
 class KeyCombiner {
  public:
+  // How long after its key-down a text still belongs to it.
+  static constexpr Uint32 kPairing = 1000;
+
   KeyCombiner(InputSink input, OperatorSink actions)
       : input_(std::move(input)), actions_(std::move(actions)) {}
 
   // A repeated F9, F11 or F12 gives nothing; the reading line's keys move it on while
   // they are held.
-  void KeyDown(SDL_Scancode scancode, std::uint16_t mods, bool repeat);
-  void TextInput(std::string_view utf8);
-  // The event queue is empty: a key-down whose text has not come gives none.
-  void EndOfEvents();
+  void KeyDown(SDL_Scancode scancode, std::uint16_t mods, bool repeat, Uint32 time = 0);
+  void TextInput(std::string_view utf8, Uint32 time = 0);
 
  private:
   void Give(Key key) { input_(KeyPress{key}); }
 
+  // What the last key-down expects of the text that follows it.
+  struct Pairing {
+    enum class Kind : std::uint8_t { None, AwaitText, Swallow, SwallowAny } kind = Kind::None;
+    Key key{};             // AwaitText: the key whose scan code goes with the text
+    char32_t text = 0;     // Swallow: the one character the key makes
+    Uint32 since = 0;      // the key-down's time
+  };
+
   InputSink input_;
   OperatorSink actions_;
-  std::optional<Key> awaiting_text_;  // the key whose text should come next
-  bool swallow_text_ = false;         // the last key-down gave its pair already
+  Pairing pairing_;
 };
 
 }  // namespace marquee

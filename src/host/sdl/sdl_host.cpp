@@ -275,7 +275,6 @@ void WindowSide::HandleEvents(const SDL_Event* first) {
 }
 
 void WindowSide::EndOfEvents() {
-  keys_.EndOfEvents();
   operator_actions_.Take([this](const OperatorAction& action) { CarryOut(action); });
 }
 
@@ -329,9 +328,10 @@ void WindowSide::HandleEvent(const SDL_Event& event) {
   if (controllers_.HandleEvent(event)) return;
   switch (event.type) {
     case SDL_KEYDOWN:
-      keys_.KeyDown(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0);
+      keys_.KeyDown(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0,
+                    event.key.timestamp);
       break;
-    case SDL_TEXTINPUT: keys_.TextInput(event.text.text); break;
+    case SDL_TEXTINPUT: keys_.TextInput(event.text.text, event.text.timestamp); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (const auto input =
