@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real window, end to end: runs SCRIPT headless for the expected dumps, then starts
 # marquee in a window on a private Xvfb display (tests/support/run_in_xvfb.sh), types the
-# same keys with xdotool stage by stage, and compares a picture of the window
+# same keys with xdotool stage by stage (the characters it types that the keyboard lacks
+# given keys first, x11_keysyms), and compares a picture of the window
 # (x11_capture) with each dump (shot_compare). Also checks that closing the window is
 # answered like Esc (the program stays and asks), that a letterboxed window shows the same
 # picture, and that F11 never reaches the program.
 #
-#   run_window_test.sh MARQUEE SHOT_COMPARE X11_CAPTURE X11_CLOSE_REQUEST RUN_IN_XVFB SCRIPT [RENDERER]
+#   run_window_test.sh MARQUEE SHOT_COMPARE X11_CAPTURE X11_CLOSE_REQUEST X11_KEYSYMS RUN_IN_XVFB
+#                      SCRIPT [RENDERER]
 #
 # RENDERER is the window's --renderer (its default when not given). Exit status 77
 # (skipped) when Xvfb or xdotool is missing. On a failure the pictures stay in the folder
@@ -20,15 +22,16 @@ if [ -z "${WINDOW_TEST_DISPLAY:-}" ]; then
       exit 77
     fi
   done
-  WINDOW_TEST_DISPLAY=1 exec "$(readlink -f "$5")" "$0" "$@"
+  WINDOW_TEST_DISPLAY=1 exec "$(readlink -f "$6")" "$0" "$@"
 fi
 marquee=$(readlink -f "$1")
 shot_compare=$(readlink -f "$2")
 x11_capture=$(readlink -f "$3")
 close_request=$(readlink -f "$4")
-script=$(readlink -f "$6")
+keysyms=$(readlink -f "$5")
+script=$(readlink -f "$7")
 renderer=()
-[ -n "${7:-}" ] && renderer=(--renderer "$7")
+[ -n "${8:-}" ] && renderer=(--renderer "$8")
 
 work=$(mktemp -d)
 app_pid=
@@ -41,6 +44,9 @@ mkdir -p "$work/headless" "$work/dumps" "$work/window"
 ( cd "$work/headless" && "$marquee" --adapter vga --headless --script "$script" --dump-dir "$work/dumps" \
     --drive "D=$work/headless" > "$work/headless.log" 2>&1 ) ||
   { cat "$work/headless.log"; fail "the headless run failed"; }
+
+# The script's "é" is no key of the US keyboard: it gets one before the program starts.
+"$keysyms" "é" || fail "the keyboard mapping could not be given é"
 
 ( cd "$work/window" && exec "$marquee" --adapter vga --scale 1 "${renderer[@]}" --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
 app_pid=$!
