@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,24 @@ extern "C" int QuietOnBrokenConnection(Display*) { return 0; }
 // seen.
 extern "C" void NoteBrokenConnection(Display*, void*) { RequestEnd(SIGHUP, EndCause::DisplayLost); }
 
+// The protocol error handler in force before ours. Like the handlers above, Xlib's
+// error handler can reach nothing but what is outside the objects; set once, on the
+// window's thread, before any error can come.
+std::atomic<XErrorHandler> earlier_error_handler{nullptr};
+
+// A message sent to a window that is gone by the time the server takes it is no fault:
+// SDL wakes its wait for events by a message to one of its windows, sent from whichever
+// thread pushed an event, on a connection of its own, so one can meet a window that the
+// window's thread has just closed (at the end, or when SDL makes a window anew). Xlib's
+// default handler would end the process with status 1 for it. Every other error goes to
+// the handler that was there.
+extern "C" int PassOverMessagesToWindowsGone(Display* display, XErrorEvent* error) {
+  constexpr unsigned char kSendEvent = 25;  // X_SendEvent
+  if (error->error_code == BadWindow && error->request_code == kSendEvent) return 0;
+  const XErrorHandler earlier = earlier_error_handler.load();
+  return earlier ? earlier(display, error) : 0;
+}
+
 }  // namespace
 
 DisplayWatch::DisplayWatch(SDL_Window* window, const Timeline& timeline)
@@ -37,6 +56,8 @@ DisplayWatch::DisplayWatch(SDL_Window* window, const Timeline& timeline)
   // Set once SDL has opened its connection, so that these are the handlers in force.
   XSetIOErrorHandler(QuietOnBrokenConnection);
   XSetIOErrorExitHandler(info.info.x11.display, NoteBrokenConnection, nullptr);
+  const XErrorHandler earlier = XSetErrorHandler(PassOverMessagesToWindowsGone);
+  if (earlier != PassOverMessagesToWindowsGone) earlier_error_handler.store(earlier);
   watcher_ = std::thread([this] { Watch(); });
 }
 

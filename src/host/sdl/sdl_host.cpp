@@ -210,6 +210,9 @@ class SdlHost::Impl {
         window_(options, presentation, std::move(window), clock_, input_, operator_actions_,
                 exchange_, wake_event, [this](Nanos period) { program_.SetFramePeriod(period); }) {}
 
+  // The windows go first, and no wake-up may be on its way to one of them then.
+  ~Impl() { waker_.Stop(); }
+
   RealTimeHost& program_host() { return program_.host(); }
   InputQueue& input_queue() { return input_; }
   OperatorQueue& operator_queue() { return operator_actions_; }

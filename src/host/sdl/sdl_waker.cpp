@@ -4,13 +4,15 @@ namespace marquee {
 
 SdlWaker::SdlWaker(Uint32 event_type) : event_type_(event_type), thread_([this] { Run(); }) {}
 
-SdlWaker::~SdlWaker() {
+SdlWaker::~SdlWaker() { Stop(); }
+
+void SdlWaker::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   asked_.notify_one();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void SdlWaker::Wake() {

@@ -21,8 +21,11 @@ class SdlWaker {
   SdlWaker& operator=(const SdlWaker&) = delete;
 
   // Any thread: asks for a wake-up and returns at once; wake-ups asked for while one is
-  // on its way are one.
+  // on its way are one. After Stop, nothing.
   void Wake();
+  // Sends no more wake-ups and returns once the last has gone (the destructor does too).
+  // Before a window goes: SDL sends a wake-up as a message to one of its windows.
+  void Stop();
 
  private:
   void Run();
