@@ -43,10 +43,17 @@ wait_for_window
 expect_screen title
 xdotool key Up  # ends the title, as in the script
 expect_screen start
-xdotool type --delay 80 "Good evening, and"
+# No more keys at a time than the keyboard's buffer holds (15) before the screen shows
+# the program has taken them: a program held up (a sanitizer build on a loaded machine)
+# would lose the rest to the buffer's limit, with a beep, as the PC did.
+xdotool type --delay 80 "Good evening"
+expect_screen greeting
+xdotool type --delay 80 ", and"
 xdotool key Return
 expect_screen entered
-xdotool type --delay 80 "welcome to the show."
+xdotool type --delay 80 "welcome to t"
+expect_screen welcome
+xdotool type --delay 80 "he show."
 xdotool key F3
 expect_screen fill_aids
 # F9 is the window's: the aids go, and the display still waits for the go (had F9

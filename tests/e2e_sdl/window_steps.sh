@@ -5,7 +5,10 @@
 compare_options=()
 
 # Every step waits for what it checks: a window, a screen, a focus. None waits a guessed
-# time, so a slow or loaded machine makes a test take longer, never fail.
+# time, so a slow or loaded machine makes a test take longer, never fail. Tests type no
+# more keys at a time than the keyboard's buffer holds (15) before a screen shows the
+# program has taken them, and wait for the screen an Enter opens before typing on (it
+# throws away what was typed ahead), as the program has always asked of a typist.
 
 # Ends the program and removes the work folder unless a failure asked to keep it. For
 # `trap cleanup EXIT`.
