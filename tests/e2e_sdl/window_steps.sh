@@ -50,10 +50,21 @@ wait_for_window() {
 }
 
 # Gives $window the keyboard focus and waits until it has it; a window that cannot take
-# it fails the test (every key would go elsewhere).
+# it fails the test (every key would go elsewhere). A window that SDL closed meanwhile,
+# making its window anew, is found again and focused instead: that is no failure.
 focus_window() {
-  local why
-  why=$(xdotool windowfocus --sync "$window" 2>&1) || fail "the window cannot take the focus: $why"
+  local why deadline
+  deadline=$(($(date +%s) + 30))
+  until why=$(xdotool windowfocus --sync "$window" 2>&1); do
+    xdotool getwindowname "$window" > /dev/null 2>&1 && fail "the window cannot take the focus: $why"
+    [ "$(date +%s)" -ge "$deadline" ] && fail "the window kept closing: $why"
+    window=
+    until find_window; do
+      kill -0 "$app_pid" 2> /dev/null || fail "marquee ended before its window could take the focus"
+      [ "$(date +%s)" -ge "$deadline" ] && fail "no window to focus: $why"
+      sleep 0.1
+    done
+  done
   [ "$(xdotool getwindowfocus 2> /dev/null)" = "$window" ] || fail "the focus is on another window"
 }
 
