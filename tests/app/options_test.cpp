@@ -34,7 +34,8 @@ TEST(HostOptions, FrontEndOptionsAreTakenOutAndTheRestFormsTheTail) {
   EXPECT_TRUE(o->fullscreen);
   EXPECT_EQ(o->command_tail, "");
   EXPECT_EQ(o->monitor, 0);
-  EXPECT_FALSE(o->flip_vertical);
+  EXPECT_EQ(o->operator_orientation, Orientation::Upright);
+  EXPECT_EQ(o->talent_monitor, 0);
   EXPECT_FALSE(o->reading_aids);
   EXPECT_EQ(o->renderer, WindowRenderer::Auto);
 
@@ -51,7 +52,7 @@ TEST(HostOptions, FrontEndOptionsAreTakenOutAndTheRestFormsTheTail) {
   o = ParseHostOptions({"--monitor", "2", "--flip-vertical", "--reading-aids", "J"}, &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->monitor, 2);
-  EXPECT_TRUE(o->flip_vertical);
+  EXPECT_EQ(o->operator_orientation, Orientation::Flipped);
   EXPECT_TRUE(o->reading_aids);
   EXPECT_EQ(o->command_tail, "J");
 }
