@@ -325,6 +325,7 @@ void WindowSide::OpenTalentWindow() {
   SdlOptions placed = options_;
   placed.monitor = options_.talent_monitor;
   placed.fullscreen = true;
+  placed.scale = 0;  // the operator's --scale is the operator's window's
   if (options_.talent_monitor > SDL_GetNumVideoDisplays()) {
     std::fprintf(stderr,
                  "marquee: there is no monitor %d for the talent's window; it opens in a window "
@@ -341,6 +342,13 @@ void WindowSide::OpenTalentWindow() {
     return;
   }
   SDL_SetWindowTitle(window->sdl_window(), "marquee talent");
+  if (!placed.fullscreen) {
+    // In the first monitor's corner, beside the operator's window in its middle.
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      SDL_SetWindowPosition(window->sdl_window(), usable.x, usable.y);
+    }
+  }
   AddTalentOverlays(outputs_.Add(std::move(window), presentation_.exact_frames,
                                  presentation_.talent_frame_log)
                         .output,
