@@ -37,7 +37,7 @@ class HeadlessPresentation {
     bool reading_aids = false;    // the pictures show the reading aids
     Orientation orientation = Orientation::Upright;  // the operator monitor's
     std::string talent_frames;    // the directory for the talent's every frame, when named
-    TalentLook talent;            // how the talent's output looks
+    TalentLook talent = {};       // how the talent's output looks
   };
   explicit HeadlessPresentation(const Options& options);
   // False when the log cannot be made or the directory is none: the run should not start.

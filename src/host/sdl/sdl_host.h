@@ -56,7 +56,7 @@ struct SdlOptions {
   // A second window for the talent, fullscreen on this monitor (counted from 1); 0 =
   // none. It shows the prompter display alone (host/overlay/rig_overlays.h).
   int talent_monitor = 0;
-  TalentLook talent;
+  TalentLook talent = {};
 };
 
 // How the window presents the display's motion.
