@@ -95,7 +95,7 @@ expect_in talent fill
 # Closing the talent's window closes it alone.
 "$close_request" "$talent_window" || fail "could not send the close request"
 deadline=$(($(date +%s) + 30))
-while xdotool getwindowname "$talent_window" > /dev/null 2>&1; do
+while [ -n "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^marquee talent$' 2> /dev/null)" ]; do
   [ "$(date +%s)" -ge "$deadline" ] && fail "the talent's window did not close"
   sleep 0.1
 done

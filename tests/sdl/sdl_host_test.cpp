@@ -198,44 +198,59 @@ class SdlHostTalentTest : public SdlHostTest {
   static std::string Title(Uint32 id) { return SDL_GetWindowTitle(SDL_GetWindowFromID(id)); }
 };
 
-TEST_F(SdlHostTalentTest, TheTalentsWindowClosesAloneAndF7OpensItAgain) {
+// Whether window `id` is shown (on the window's thread, outside AsProgram).
+bool Shown(Uint32 id) { return (SDL_GetWindowFlags(SDL_GetWindowFromID(id)) & SDL_WINDOW_SHOWN) != 0; }
+
+TEST_F(SdlHostTalentTest, KeysTypedIntoTheTalentsWindowReachTheProgramAndClosingItClosesItAlone) {
   const std::vector<Uint32> ids = WindowIds();
   ASSERT_EQ(ids.size(), 2u);
   const Uint32 operator_id = ids[0];
   const Uint32 talent_id = ids[1];
   EXPECT_EQ(Title(operator_id), "marquee");
   EXPECT_EQ(Title(talent_id), "marquee talent");
+  EXPECT_TRUE(Shown(talent_id));
   AsProgram([&] {
-    // Keys typed into the talent's window reach the program as the operator's do.
     SDL_Event typed{};
     typed.type = SDL_KEYDOWN;
     typed.key.windowID = talent_id;
     typed.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     Push(typed);
     EXPECT_EQ(machine.ReadKey(), (Key{27, 1}));
-    // Closed, it is gone alone: no Esc for the program, which runs on.
+    // Closed, it goes alone: no Esc for the program, which runs on.
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     close.window.windowID = talent_id;
     Push(close);
+    Push(close);  // a second close of a closed window is nothing either
     PushKey(SDL_SCANCODE_A, 0, "a");
     EXPECT_EQ(machine.ReadKey(), (Key{'a', 30}));
+    EXPECT_FALSE(machine.KeyWaiting().has_value());
+  });
+  EXPECT_TRUE(Shown(operator_id));
+  EXPECT_FALSE(Shown(talent_id));
+}
+
+TEST_F(SdlHostTalentTest, F7OpensTheClosedTalentsWindowAgainAndNeverReachesTheProgram) {
+  const Uint32 talent_id = WindowIds().back();
+  AsProgram([&] {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = talent_id;
+    Push(close);
     // F7 opens it again, and is the window's own: the next key is the program's first.
     PushKey(SDL_SCANCODE_F7, 0, nullptr);
     PushKey(SDL_SCANCODE_B, 0, "b");
     EXPECT_EQ(machine.ReadKey(), (Key{'b', 48}));
-    // Once open, F7 again opens nothing more.
+    // Once open, F7 opens nothing more.
     PushKey(SDL_SCANCODE_F7, 0, nullptr);
     PushKey(SDL_SCANCODE_C, 0, "c");
     EXPECT_EQ(machine.ReadKey(), (Key{'c', 46}));
     EXPECT_FALSE(machine.KeyWaiting().has_value());
   });
-  const std::vector<Uint32> after = WindowIds();
-  ASSERT_EQ(after.size(), 2u);
-  EXPECT_EQ(after[0], operator_id);
-  EXPECT_NE(after[1], talent_id) << "a window of its own, made anew";
-  EXPECT_EQ(Title(after[1]), "marquee talent");
+  EXPECT_EQ(WindowIds().size(), 2u);
+  EXPECT_TRUE(Shown(talent_id));
 }
 
 TEST_F(SdlHostTest, WithoutATalentsWindowF7IsTheProgramsKey) {

@@ -113,22 +113,5 @@ TEST_F(SdlOutputsTest, AWindowsEventsReachOnlyItsOwnOutput) {
   EXPECT_EQ(Middle(1), 0x5555FFu);
 }
 
-TEST_F(SdlOutputsTest, AWindowTakenOutLeavesTheOtherAsItWas) {
-  PresentBoth(0);
-  const Uint32 gone = window(1).id();
-  const Uint32 kept = window(0).id();
-  outputs.Remove(&outputs[1]);
-  ASSERT_EQ(outputs.size(), 1u);
-  EXPECT_EQ(SDL_GetWindowFromID(gone), nullptr) << "its window is closed";
-  EXPECT_EQ(outputs.Find(gone), nullptr);
-  EXPECT_EQ(outputs.HandleWindowEvent(Event(0, SDL_WINDOWEVENT_EXPOSED)), &outputs[0]);
-  EXPECT_EQ(outputs.Find(kept), &outputs.front());
-  EXPECT_EQ(outputs.outputs(), std::vector<Output*>{&output(0)});
-  screen.on.pixels.assign(320 * 200, 0xAA0000);
-  ++screen.serial;
-  PresentBoth(kSecond);
-  EXPECT_EQ(Middle(0), 0xAA0000u);
-}
-
 }  // namespace
 }  // namespace marquee

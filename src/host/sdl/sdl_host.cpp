@@ -176,8 +176,10 @@ class WindowSide : public InputSource {
   // monitor, or in a window of its own on the first when that monitor is not there.
   void OpenTalentWindow();
   SdlOutputs::Entry* talent() { return outputs_.size() > 1 ? &outputs_[1] : nullptr; }
-  // The talent's window closes; the program goes on.
+  // The talent's window closes (it is hidden and served no more); the program goes on.
   void CloseTalentWindow();
+  // The outputs the loop serves: the operator's, and the talent's while it is open.
+  std::vector<Output*> Served();
 
   // F12: the visible screen as marquee-screen-N.bmp in the directory the window was
   // opened in (not the program's current directory, which follows the file dialog).
@@ -198,8 +200,9 @@ class WindowSide : public InputSource {
   WindowLoop loop_;
   Uint32 wake_event_;
   DisplayWatch display_watch_;
-  SdlOptions options_;  // for the talent's window, opened again
+  SdlOptions options_;  // for the talent's window
   SdlPresentation presentation_;
+  bool talent_shown_ = false;
 };
 
 // The two sides and what crosses between them: the clock they share (its origin the
@@ -319,49 +322,65 @@ void WindowSide::WaitEvents(Nanos timeout) {
 }
 
 void WindowSide::OpenTalentWindow() {
-  if (options_.talent_monitor <= 0 || talent()) return;
-  // A rig's screens stay up while the operator works in the other window.
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  SdlOptions placed = options_;
-  placed.monitor = options_.talent_monitor;
-  placed.fullscreen = true;
-  placed.scale = 0;  // the operator's --scale is the operator's window's
-  if (options_.talent_monitor > SDL_GetNumVideoDisplays()) {
-    std::fprintf(stderr,
-                 "marquee: there is no monitor %d for the talent's window; it opens in a window "
-                 "on the first\n",
-                 options_.talent_monitor);
-    placed.monitor = 1;
-    placed.fullscreen = false;
-    placed.scale = 1;  // beside the operator's, not over it
-  }
-  std::string error;
-  std::unique_ptr<SdlWindow> window = SdlWindow::Open(placed, &error);
-  if (!window) {
-    std::fprintf(stderr, "marquee: the talent's window cannot open: %s\n", error.c_str());
-    return;
-  }
-  SDL_SetWindowTitle(window->sdl_window(), "marquee talent");
-  if (!placed.fullscreen) {
-    // In the first monitor's corner, beside the operator's window in its middle.
-    SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      SDL_SetWindowPosition(window->sdl_window(), usable.x, usable.y);
+  if (options_.talent_monitor <= 0 || talent_shown_) return;
+  if (SdlOutputs::Entry* closed = talent()) {
+    // A closed window was hidden, never destroyed: with SDL 2.26 a wake-up from the
+    // program's thread may be on its way to the window SDL waits on, and one sent to a
+    // window gone is an X error that ends the process.
+    SDL_ShowWindow(closed->window->sdl_window());
+    closed->output.Lost();
+  } else {
+    // A rig's screens stay up while the operator works in the other window.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SdlOptions placed = options_;
+    placed.monitor = options_.talent_monitor;
+    placed.fullscreen = true;
+    placed.scale = 0;  // the operator's --scale is the operator's window's
+    if (options_.talent_monitor > SDL_GetNumVideoDisplays()) {
+      std::fprintf(stderr,
+                   "marquee: there is no monitor %d for the talent's window; it opens in a window "
+                   "on the first\n",
+                   options_.talent_monitor);
+      placed.monitor = 1;
+      placed.fullscreen = false;
+      placed.scale = 1;  // beside the operator's, not over it
     }
+    std::string error;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Open(placed, &error);
+    if (!window) {
+      std::fprintf(stderr, "marquee: the talent's window cannot open: %s\n", error.c_str());
+      return;
+    }
+    SDL_SetWindowTitle(window->sdl_window(), "marquee talent");
+    if (!placed.fullscreen) {
+      // In the first monitor's corner, beside the operator's window in its middle.
+      SDL_Rect usable{0, 0, 0, 0};
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        SDL_SetWindowPosition(window->sdl_window(), usable.x, usable.y);
+      }
+    }
+    AddTalentOverlays(outputs_.Add(std::move(window), presentation_.exact_frames,
+                                   presentation_.talent_frame_log)
+                          .output,
+                      aids_, options_.talent);
   }
-  AddTalentOverlays(outputs_.Add(std::move(window), presentation_.exact_frames,
-                                 presentation_.talent_frame_log)
-                        .output,
-                    aids_, options_.talent);
-  loop_.SetOutputs(outputs_.outputs());
+  talent_shown_ = true;
+  loop_.SetOutputs(Served());
   // The operator keeps the keyboard, and the pointer as the operator's window has it.
   operator_window().ShowPointer();
   SDL_RaiseWindow(operator_window().sdl_window());
 }
 
 void WindowSide::CloseTalentWindow() {
-  outputs_.Remove(talent());
-  loop_.SetOutputs(outputs_.outputs());
+  SDL_HideWindow(talent()->window->sdl_window());
+  talent_shown_ = false;
+  loop_.SetOutputs(Served());
+}
+
+std::vector<Output*> WindowSide::Served() {
+  std::vector<Output*> served{&outputs_.front().output};
+  if (talent_shown_) served.push_back(&talent()->output);
+  return served;
 }
 
 void WindowSide::SaveScreenshot() {
@@ -429,7 +448,7 @@ void WindowSide::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE:
       // The talent's window closes alone; closing the operator's is answered like Esc.
       if (entry == talent()) {
-        CloseTalentWindow();
+        if (talent_shown_) CloseTalentWindow();
         return;
       }
       input_.Push(kEscKey);

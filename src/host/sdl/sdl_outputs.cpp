@@ -8,10 +8,6 @@ SdlOutputs::Entry& SdlOutputs::Add(std::unique_ptr<SdlWindow> window, bool exact
   return *entries_.back();
 }
 
-void SdlOutputs::Remove(const Entry* entry) {
-  std::erase_if(entries_, [entry](const std::unique_ptr<Entry>& e) { return e.get() == entry; });
-}
-
 SdlOutputs::Entry* SdlOutputs::Find(Uint32 id) {
   for (const auto& entry : entries_) {
     if (entry->window->id() == id) return entry.get();

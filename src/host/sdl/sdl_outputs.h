@@ -27,8 +27,6 @@ class SdlOutputs {
   // returns them, for the output's overlays.
   Entry& Add(std::unique_ptr<SdlWindow> window, bool exact, LogFile* frame_log = nullptr);
 
-  // Takes `entry` (one of these) out, and closes its window.
-  void Remove(const Entry* entry);
   // The entry whose window SDL numbers `id`; nullptr when it is none of these.
   Entry* Find(Uint32 id);
   // Does what `event` means for its window's output alone (shown whole again when
