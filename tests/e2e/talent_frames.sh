@@ -16,10 +16,11 @@ for look in "none" "mirror" "flip" "turn" "mirror marker"; do
   read -r orientation marker <<< "$look"
   run="$work/${orientation}${marker:+-$marker}"
   mkdir -p "$run/files"
+  for i in $(seq 1 30); do printf '%-22s\r\n' "Line $i of the talk"; done > "$run/files/talk.t22"
   options=(--talent-orientation "$orientation")
   [ -n "$marker" ] && options+=(--talent-marker)
   if ! ( cd "$run/files" && "$marquee" --headless --script "$here/talent/frames.script" \
-           --drive "D=$run/files" --present 10@240 --present-frames "$run/operator" \
+           --drive "D=$run/files" --open talk.t22 --present 10@240 --present-frames "$run/operator" \
            --present-talent "$run/talent" "${options[@]}" > "$run/stdout" 2> "$run/stderr" ); then
     echo "$look: the run failed:"; cat "$run/stderr"; status=1; continue
   fi
