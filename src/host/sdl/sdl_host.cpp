@@ -324,9 +324,10 @@ void WindowSide::WaitEvents(Nanos timeout) {
 void WindowSide::OpenTalentWindow() {
   if (options_.talent_monitor <= 0 || talent_shown_) return;
   if (SdlOutputs::Entry* closed = talent()) {
-    // A closed window was hidden, never destroyed: with SDL 2.26 a wake-up from the
-    // program's thread may be on its way to the window SDL waits on, and one sent to a
-    // window gone is an X error that ends the process.
+    // A closed window was hidden, never destroyed: SDL sends its wake-ups from the
+    // program's thread as messages to one of its windows, and one on its way to a window
+    // gone would be lost (an X error the display watch passes over), the wait it was to
+    // end running its course.
     SDL_ShowWindow(closed->window->sdl_window());
     closed->output.Lost();
   } else {
