@@ -8,6 +8,9 @@
 #   bench/window_motion.sh MARQUEE [SECONDS [DELAY [SCALE [EXTRA OPTIONS...]]]]
 #
 # SCALE is --scale (2: 1280 x 960). EXTRA options go to marquee (--exact-frames, say).
+# With --talent-monitor N among them, the talent's window logs its frames too
+# (--talent-frame-log), and a second line sums its log up the same way (the processor
+# time is the one process's, both windows together).
 set -u
 marquee=$(readlink -f "${1:?usage: window_motion.sh MARQUEE [SECONDS [DELAY [SCALE]]]}")
 seconds=${2:-10}
@@ -34,12 +37,16 @@ trap cleanup EXIT
 mkdir -p "$work/run"
 for i in $(seq 1 2000); do printf '%-22s\r\n' "Line $i of the talk"; done > "$work/run/talk.t22"
 printf ' 0  %d  1  15  0  0  0 \r\n' "$delay" > "$work/run/SETUP.DAT"
+talent_log=()
+for option in "${extra[@]}"; do
+  [ "$option" = --talent-monitor ] && talent_log=(--talent-frame-log "$work/talent.log")
+done
 ( cd "$work/run" && exec "$marquee" --scale "$scale" --open talk.t22 --frame-log "$work/frames.log" \
-    "${extra[@]}" > "$work/out.log" 2>&1 ) &
+    "${talent_log[@]}" "${extra[@]}" > "$work/out.log" 2>&1 ) &
 app_pid=$!
 window=
 for _ in $(seq 100); do
-  window=$(xdotool search --pid "$app_pid" 2> /dev/null | head -1)
+  window=$(xdotool search --all --pid "$app_pid" --name '^marquee$' 2> /dev/null | head -1)
   [ -n "$window" ] && break
   sleep 0.1
 done
@@ -48,16 +55,21 @@ sleep 5  # the title
 xdotool windowfocus --sync "$window" 2> /dev/null
 xdotool key --delay 300 space F3 space
 sleep 1
-start_line=$(wc -l < "$work/frames.log")
+log_lines() { [ -f "$1" ] && wc -l < "$1" || echo 0; }
+start_line=$(log_lines "$work/frames.log")
+talent_start=$(log_lines "$work/talent.log")
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
 server=${XVFB_PID:-}
 t0=$(ticks "$app_pid"); x0=${server:+$(ticks "$server")}; a=$(date +%s.%N)
 sleep "$seconds"
 t1=$(ticks "$app_pid"); x1=${server:+$(ticks "$server")}; b=$(date +%s.%N)
-end_line=$(wc -l < "$work/frames.log")
+end_line=$(log_lines "$work/frames.log")
+talent_end=$(log_lines "$work/talent.log")
 [ -n "${KEEP_LOG:-}" ] && cp "$work/frames.log" "$KEEP_LOG"
-sed -n "$((start_line + 1)),${end_line}p" "$work/frames.log" | awk -v t="$((t1 - t0))" -v x="$((${x1:-0} - ${x0:-0}))" -v hz="$hz" -v a="$a" -v b="$b" '
+# Sums up lines FROM+1..TO of the log LOG, with the processor times of the stretch.
+summary() {
+  sed -n "$(($2 + 1)),${3}p" "$1" | awk -v t="$((t1 - t0))" -v x="$((${x1:-0} - ${x0:-0}))" -v hz="$hz" -v a="$a" -v b="$b" -v who="$4" '
   $1 == "frame" {
     n++; time[n] = $2; gap[n] = $3; if ($4 != "-") { m++; mv[m] = $4; sum += $4 }
   }
@@ -67,7 +79,14 @@ sed -n "$((start_line + 1)),${end_line}p" "$work/frames.log" | awk -v t="$((t1 -
     span = (time[n] - time[1]) / 1000
     mean = m ? sum / m : 0; dev = 0; sq = 0
     for (i = 1; i <= m; i++) { d = mv[i] - mean; if (d < 0) d = -d; if (d > dev) dev = d; sq += d * d }
-    printf "frames %d over %.2f s (%.1f a second), matched %d; moved a frame: mean %.3f px, sd %.3f, largest deviation %.3f; speed %.2f px/s; largest gap %.2f ms; cpu %.1f %% of one core; Xvfb %.1f %%\n",
-           n, span, (n - 1) / span, m, mean, m ? sqrt(sq / m) : 0, dev, sum / span, maxgap, 100 * t / hz / (b - a),
+    printf "%sframes %d over %.2f s (%.1f a second), matched %d; moved a frame: mean %.3f px, sd %.3f, largest deviation %.3f; speed %.2f px/s; largest gap %.2f ms; cpu %.1f %% of one core; Xvfb %.1f %%\n",
+           who, n, span, (n - 1) / span, m, mean, m ? sqrt(sq / m) : 0, dev, sum / span, maxgap, 100 * t / hz / (b - a),
            100 * x / hz / (b - a)
   }'
+}
+if [ ${#talent_log[@]} -eq 0 ]; then
+  summary "$work/frames.log" "$start_line" "$end_line" ""
+else
+  summary "$work/frames.log" "$start_line" "$end_line" "operator: "
+  summary "$work/talent.log" "$talent_start" "$talent_end" "talent: "
+fi

@@ -106,7 +106,8 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
   if (options.present_hz > 0) {
     presentation.emplace(HeadlessPresentation::Options{
         options.present_hz, options.present_lines, options.exact_frames, options.present_log,
-        options.present_frames, options.reading_aids, options.flip_vertical});
+        options.present_frames, options.reading_aids, options.operator_orientation,
+        options.present_talent, TalentLook{options.talent_orientation, options.talent_marker}});
     if (!presentation->ok()) {
       std::cerr << "marquee: " << presentation->error() << "\n";
       return 2;
@@ -129,20 +130,32 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
               const EndSignals& signals) {
 #ifdef MARQUEE_HAVE_SDL
   std::string error;
-  const SdlOptions window_options{options.fullscreen, options.scale, options.monitor,
-                                  options.flip_vertical, options.reading_aids,
-                                  options.renderer};
+  const SdlOptions window_options{options.fullscreen,
+                                  options.scale,
+                                  options.monitor,
+                                  options.operator_orientation,
+                                  options.reading_aids,
+                                  options.renderer,
+                                  options.talent_monitor,
+                                  TalentLook{options.talent_orientation, options.talent_marker}};
   std::optional<LogFile> frame_log;
-  if (!options.frame_log.empty()) {
-    frame_log.emplace(options.frame_log, "the frame log");
-    if (!frame_log->ok()) {
-      std::cerr << "marquee: " << frame_log->failure() << "\n";
-      return 2;
-    }
+  std::optional<LogFile> talent_frame_log;
+  // A log that cannot be made is told before any window opens.
+  auto open_log = [](std::optional<LogFile>& log, const std::string& path, const char* what) {
+    if (path.empty()) return true;
+    log.emplace(path, what);
+    if (log->ok()) return true;
+    std::cerr << "marquee: " << log->failure() << "\n";
+    return false;
+  };
+  if (!open_log(frame_log, options.frame_log, "the frame log") ||
+      !open_log(talent_frame_log, options.talent_frame_log, "the talent's frame log")) {
+    return 2;
   }
   auto host = SdlHost::Create(machine, window_options, &error,
                               SdlPresentation{options.exact_frames,
-                                              frame_log ? &*frame_log : nullptr});
+                                              frame_log ? &*frame_log : nullptr,
+                                              talent_frame_log ? &*talent_frame_log : nullptr});
   if (!host) {
     std::cerr << "marquee: " << error << "; without a display, use --headless --script FILE\n";
     return 2;
@@ -168,6 +181,9 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
   }
   std::vector<std::string> failures;
   if (frame_log && !frame_log->Close()) failures.push_back(frame_log->failure());
+  if (talent_frame_log && !talent_frame_log->Close()) {
+    failures.push_back(talent_frame_log->failure());
+  }
   return WithOutputFailures(status, failures);
 #else
   (void)signals;

@@ -60,7 +60,9 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     } else if (name == "--home-folder") {
       options.home_folder = true;
     } else if (name == "--flip-vertical") {
-      options.flip_vertical = true;
+      options.operator_orientation = Orientation::Flipped;
+    } else if (name == "--talent-marker") {
+      options.talent_marker = true;
     } else if (name == "--reading-aids") {
       options.reading_aids = true;
     } else if (name == "--exact-frames") {
@@ -73,7 +75,9 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
                name == "--drive" || name == "--scale" || name == "--convert" ||
                name == "--to-text" || name == "--open" || name == "--monitor" ||
                name == "--present" || name == "--present-log" || name == "--present-frames" ||
-               name == "--frame-log" || name == "--renderer") {
+               name == "--frame-log" || name == "--renderer" || name == "--talent-monitor" ||
+               name == "--operator-orientation" || name == "--talent-orientation" ||
+               name == "--present-talent" || name == "--talent-frame-log") {
       auto v = value();
       if (!v || v->empty()) return fail(name + " needs a value");
       if (name == "--script") {
@@ -92,6 +96,15 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         options.present_frames = *v;
       } else if (name == "--frame-log") {
         options.frame_log = *v;
+      } else if (name == "--present-talent") {
+        options.present_talent = *v;
+      } else if (name == "--talent-frame-log") {
+        options.talent_frame_log = *v;
+      } else if (name == "--operator-orientation" || name == "--talent-orientation") {
+        auto orientation = ParseOrientation(*v);
+        if (!orientation) return fail(name + " needs none, mirror, flip or turn");
+        (name == "--talent-orientation" ? options.talent_orientation
+                                        : options.operator_orientation) = *orientation;
       } else if (name == "--present") {
         if (!ParsePresent(*v, options)) {
           return fail("--present needs HZ@LINES (refresh 1 to 1000 a second, 100 to 4320 lines)");
@@ -111,13 +124,13 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
           return fail("--scale needs a whole number from 1 to 16");
         }
         options.scale = n;
-      } else if (name == "--monitor") {
+      } else if (name == "--monitor" || name == "--talent-monitor") {
         int n = 0;
         auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
         if (ec != std::errc{} || p != v->data() + v->size() || n < 1 || n > 64) {
-          return fail("--monitor needs a whole number from 1 (the first monitor) to 64");
+          return fail(name + " needs a whole number from 1 (the first monitor) to 64");
         }
-        options.monitor = n;
+        (name == "--monitor" ? options.monitor : options.talent_monitor) = n;
       } else {
         if (v->size() < 3 || (*v)[1] != '=' || !std::isalpha(static_cast<unsigned char>((*v)[0]))) {
           return fail("--drive needs X=DIR");
@@ -138,6 +151,18 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     return fail("--present-log and --present-frames need --present HZ@LINES");
   }
   if (options.present_hz != 0 && !options.headless) return fail("--present needs --headless");
+  if (!options.present_talent.empty() && options.present_hz == 0) {
+    return fail("--present-talent needs --present HZ@LINES");
+  }
+  const bool talent = options.talent_monitor != 0 || !options.present_talent.empty();
+  if (!talent && (options.talent_marker || options.talent_orientation != Orientation::Upright ||
+                  !options.talent_frame_log.empty())) {
+    return fail("the talent's options need a talent output (--talent-monitor N, or headless "
+                "--present-talent DIR)");
+  }
+  if (!options.talent_frame_log.empty() && options.talent_monitor == 0) {
+    return fail("--talent-frame-log needs --talent-monitor N");
+  }
   return options;
 }
 
@@ -166,7 +191,17 @@ std::string HostUsage() {
          "  --scale N             window size N x 640 x 480 (default: the largest that fits)\n"
          "  --open FILE           start the editor with FILE loaded, as F5 loads it\n"
          "  --monitor N           open the window (and fullscreen) on monitor N, 1 to 64\n"
-         "  --flip-vertical       show the picture upside down, for a monitor mounted so\n"
+         "  --operator-orientation KIND  how the window's picture is turned: none (default),\n"
+         "                        mirror (left to right), flip (top to bottom), turn (half\n"
+         "                        turn, for a monitor mounted upside down)\n"
+         "  --flip-vertical       --operator-orientation flip (glass that reflects top to\n"
+         "                        bottom)\n"
+         "  --talent-monitor N    a second window, for the talent, fullscreen on monitor N:\n"
+         "                        the prompter display alone, black while any other screen\n"
+         "                        is up (F7 opens it again once closed)\n"
+         "  --talent-orientation KIND  how the talent's picture is turned (as above)\n"
+         "  --talent-marker       the reading line's arrows on the talent's picture too\n"
+         "  --talent-frame-log FILE  window: log each frame of the talent's window\n"
          "  --reading-aids        start with the reading aids on (F9 toggles them): a reading\n"
          "                        line (Shift+F9, Ctrl+F9 or the mouse wheel move it) and a\n"
          "                        status strip with speed, elapsed time and time left\n"
@@ -181,6 +216,7 @@ std::string HostUsage() {
          "  --present HZ@LINES    headless: present frames at a virtual refresh, e.g. 60@1080\n"
          "  --present-log FILE    headless: log each presented frame and the text's position\n"
          "  --present-frames DIR  headless: write each presented frame as a PPM picture\n"
+         "  --present-talent DIR  headless: write each frame of the talent's output as a PPM\n"
          "  --help, --version     this text, the version\n";
 }
 

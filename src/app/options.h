@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/present/orientation_kind.h"
 #include "host/present/window_renderer.h"
 #include "machine/dos.h"
 #include "machine/types.h"
@@ -25,7 +26,13 @@ struct HostOptions {
   bool fullscreen = false;
   int scale = 0;
   int monitor = 0;
-  bool flip_vertical = false;
+  // How each output's monitor is mounted (--flip-vertical is the operator's `flip`).
+  Orientation operator_orientation = Orientation::Upright;
+  // The talent's window: fullscreen on this monitor, counted from 1; 0 = none.
+  int talent_monitor = 0;
+  Orientation talent_orientation = Orientation::Upright;
+  bool talent_marker = false;  // the reading line's arrows on the talent's output
+  std::string talent_frame_log;  // window: the talent window's frame log
   bool reading_aids = false;
   WindowRenderer renderer = WindowRenderer::Auto;
   std::string convert;
@@ -39,6 +46,7 @@ struct HostOptions {
   int present_lines = 0;
   std::string present_log;     // per frame: time and the text's measured position
   std::string present_frames;  // a directory for every frame as a PPM
+  std::string present_talent;  // a directory for the talent output's every frame
   // Window: the same log per presented frame.
   std::string frame_log;
   bool help = false;

@@ -34,7 +34,8 @@ TEST(HostOptions, FrontEndOptionsAreTakenOutAndTheRestFormsTheTail) {
   EXPECT_TRUE(o->fullscreen);
   EXPECT_EQ(o->command_tail, "");
   EXPECT_EQ(o->monitor, 0);
-  EXPECT_FALSE(o->flip_vertical);
+  EXPECT_EQ(o->operator_orientation, Orientation::Upright);
+  EXPECT_EQ(o->talent_monitor, 0);
   EXPECT_FALSE(o->reading_aids);
   EXPECT_EQ(o->renderer, WindowRenderer::Auto);
 
@@ -51,9 +52,31 @@ TEST(HostOptions, FrontEndOptionsAreTakenOutAndTheRestFormsTheTail) {
   o = ParseHostOptions({"--monitor", "2", "--flip-vertical", "--reading-aids", "J"}, &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->monitor, 2);
-  EXPECT_TRUE(o->flip_vertical);
+  EXPECT_EQ(o->operator_orientation, Orientation::Flipped);
   EXPECT_TRUE(o->reading_aids);
   EXPECT_EQ(o->command_tail, "J");
+
+  // Each output's orientation, and the talent's output: a window, or headless pictures.
+  o = ParseHostOptions({"--talent-monitor", "2", "--operator-orientation", "turn", "--talent-orientation=mirror",
+                        "--talent-marker", "--talent-frame-log", "t.log"},
+                       &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->talent_monitor, 2);
+  EXPECT_EQ(o->operator_orientation, Orientation::Turned);
+  EXPECT_EQ(o->talent_orientation, Orientation::Mirrored);
+  EXPECT_TRUE(o->talent_marker);
+  EXPECT_EQ(o->talent_frame_log, "t.log");
+  // --flip-vertical is the operator's flip; the later of the two says.
+  o = ParseHostOptions({"--operator-orientation", "mirror", "--flip-vertical"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->operator_orientation, Orientation::Flipped);
+  o = ParseHostOptions({"--headless", "--script", "s", "--present", "60@480", "--present-talent", "talent",
+                        "--talent-orientation", "flip"},
+                       &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->present_talent, "talent");
+  EXPECT_EQ(o->talent_orientation, Orientation::Flipped);
+  EXPECT_EQ(o->talent_monitor, 0);
 }
 
 TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
@@ -73,6 +96,18 @@ TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
       {{"--to-text", ""}, "--to-text needs a value"},
       {{"--renderer", "opengl"}, "unknown renderer 'opengl' (auto, gpu, software, surface)"},
       {{"--renderer"}, "--renderer needs a value"},
+      {{"--talent-monitor", "0"}, "--talent-monitor needs a whole number from 1 (the first monitor) to 64"},
+      {{"--operator-orientation", "upside-down"}, "--operator-orientation needs none, mirror, flip or turn"},
+      {{"--talent-monitor", "2", "--talent-orientation", "MIRROR"},
+       "--talent-orientation needs none, mirror, flip or turn"},
+      // The talent's look needs a talent output to look that way.
+      {{"--talent-orientation", "mirror"},
+       "the talent's options need a talent output (--talent-monitor N, or headless --present-talent DIR)"},
+      {{"--talent-marker"},
+       "the talent's options need a talent output (--talent-monitor N, or headless --present-talent DIR)"},
+      {{"--headless", "--script", "s", "--present-talent", "t"}, "--present-talent needs --present HZ@LINES"},
+      {{"--headless", "--script", "s", "--present", "60@480", "--present-talent", "t", "--talent-frame-log", "l"},
+       "--talent-frame-log needs --talent-monitor N"},
   };
   for (const auto& [args, message] : cases) {
     std::string error;

@@ -281,5 +281,25 @@ TEST_F(LoopOnTheTestClock, EveryOutputGetsEveryFrameEachAtItsOwnRefreshPacedByTh
   }
 }
 
+TEST_F(LoopOnTheTestClock, AnOutputTakenOutIsServedNoMoreAndOnePutBackCatchesUp) {
+  // A second window, closed at 35 ms and opened again (as a new output) at 300 ms.
+  testing::RecordingPresenter second(kPeriod);
+  testing::RecordingPresenter again(kPeriod);
+  Output second_output(second, false);
+  Output again_output(again, false);
+  WindowLoop two{exchange, {&output, &second_output}, events, clock};
+  PublishEvery(2 * kMillisecond, 0, 80 * kMillisecond);
+  clock.At(35 * kMillisecond, [&] { two.SetOutputs({&output}); });
+  clock.At(300 * kMillisecond, [&] { two.SetOutputs({&output, &again_output}); });
+  FinishAt(500 * kMillisecond);
+  two.Run();
+  EXPECT_EQ(presenter.shown_at.size(), 9u) << "the first is served throughout";
+  EXPECT_EQ(two.pacer().period(), kPeriod);
+  EXPECT_EQ(second.presents, 4) << "at 0, 10, 20 and 30 ms, and never after it was taken out";
+  EXPECT_NE(second.shown.pixels, std::vector<std::uint32_t>(8, published));
+  EXPECT_EQ(again.presents, 1) << "the newest picture, once, though nothing was published since";
+  EXPECT_EQ(again.shown.pixels, std::vector<std::uint32_t>(8, published));
+}
+
 }  // namespace
 }  // namespace marquee

@@ -77,7 +77,7 @@ TEST(Orient, UpsideDownTurnsTheRowsGivenAndTellsWhereTheyWent) {
   const Picture picture = Stripes(4, 5);
   Picture turned;
   // A picture of another size is turned whole.
-  EXPECT_EQ(Orient(picture, RowSet(RowSpan{1, 2}), Orientation::UpsideDown, turned), RowSet(RowSpan{0, 5}));
+  EXPECT_EQ(Orient(picture, RowSet(RowSpan{1, 2}), Orientation::Flipped, turned), RowSet(RowSpan{0, 5}));
   EXPECT_EQ(turned.pixels, Flipped(picture).pixels);
   Picture changed = picture;
   for (int x = 0; x < 4; ++x) {
@@ -88,7 +88,7 @@ TEST(Orient, UpsideDownTurnsTheRowsGivenAndTellsWhereTheyWent) {
   rows.Add(RowSpan{4, 5});
   RowSet expected(RowSpan{0, 1});
   expected.Add(RowSpan{3, 4});
-  EXPECT_EQ(Orient(changed, rows, Orientation::UpsideDown, turned), expected);
+  EXPECT_EQ(Orient(changed, rows, Orientation::Flipped, turned), expected);
   EXPECT_EQ(turned.pixels, Flipped(changed).pixels);
   // Upright is the picture as it is, by the same rows.
   Picture upright = picture;
@@ -102,7 +102,7 @@ class AidsOverlayTest : public ::testing::Test {
  protected:
   explicit AidsOverlayTest(bool flip = false) {
     output.AddOverlay(std::make_unique<AidsOverlay>(aids));
-    if (flip) output.AddOverlay(std::make_unique<OrientationOverlay>(Orientation::UpsideDown));
+    if (flip) output.AddOverlay(std::make_unique<OrientationOverlay>(Orientation::Flipped));
   }
   void Show(const Picture& picture) {
     screen.on = picture;

@@ -85,7 +85,8 @@ TEST(HeadlessPresentation, ThePicturesShowTheAidsAndTheFlipAndTheLogTheTextAlone
     options.lines = 480;
     options.log = (temp / (name + ".log")).string();
     options.frames = (temp / name).string();
-    options.reading_aids = options.flip_vertical = overlays;
+    options.reading_aids = overlays;
+    if (overlays) options.orientation = Orientation::Flipped;
     HeadlessPresentation presentation(options);
     ASSERT_TRUE(presentation.ok()) << presentation.error();
     Machine machine{MachineConfig{}};

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "host/bridge/input_queue.h"
 #include "host/bridge/operator_queue.h"
@@ -177,6 +179,84 @@ TEST_F(SdlHostTest, ClosingTheWindowIsAnsweredLikeEsc) {
     Push(quit);
     EXPECT_EQ(machine.ReadKey(), (Key{27, 1}));
     EXPECT_FALSE(machine.KeyWaiting().has_value());
+  });
+}
+
+// The window host with a talent's window (on the dummy driver's one display).
+class SdlHostTalentTest : public SdlHostTest {
+ protected:
+  SdlHostTalentTest() { options.talent_monitor = 1; }
+
+  // SDL's numbers for the host's windows (on the window's thread, outside AsProgram).
+  static std::vector<Uint32> WindowIds() {
+    std::vector<Uint32> ids;
+    for (Uint32 id = 1; id < 1000; ++id) {
+      if (SDL_GetWindowFromID(id)) ids.push_back(id);
+    }
+    return ids;
+  }
+  static std::string Title(Uint32 id) { return SDL_GetWindowTitle(SDL_GetWindowFromID(id)); }
+};
+
+// Whether window `id` is shown (on the window's thread, outside AsProgram).
+bool Shown(Uint32 id) { return (SDL_GetWindowFlags(SDL_GetWindowFromID(id)) & SDL_WINDOW_SHOWN) != 0; }
+
+TEST_F(SdlHostTalentTest, KeysTypedIntoTheTalentsWindowReachTheProgramAndClosingItClosesItAlone) {
+  const std::vector<Uint32> ids = WindowIds();
+  ASSERT_EQ(ids.size(), 2u);
+  const Uint32 operator_id = ids[0];
+  const Uint32 talent_id = ids[1];
+  EXPECT_EQ(Title(operator_id), "marquee");
+  EXPECT_EQ(Title(talent_id), "marquee talent");
+  EXPECT_TRUE(Shown(talent_id));
+  AsProgram([&] {
+    SDL_Event typed{};
+    typed.type = SDL_KEYDOWN;
+    typed.key.windowID = talent_id;
+    typed.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    Push(typed);
+    EXPECT_EQ(machine.ReadKey(), (Key{27, 1}));
+    // Closed, it goes alone: no Esc for the program, which runs on.
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = talent_id;
+    Push(close);
+    Push(close);  // a second close of a closed window is nothing either
+    PushKey(SDL_SCANCODE_A, 0, "a");
+    EXPECT_EQ(machine.ReadKey(), (Key{'a', 30}));
+    EXPECT_FALSE(machine.KeyWaiting().has_value());
+  });
+  EXPECT_TRUE(Shown(operator_id));
+  EXPECT_FALSE(Shown(talent_id));
+}
+
+TEST_F(SdlHostTalentTest, F7OpensTheClosedTalentsWindowAgainAndNeverReachesTheProgram) {
+  const Uint32 talent_id = WindowIds().back();
+  AsProgram([&] {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = talent_id;
+    Push(close);
+    // F7 opens it again, and is the window's own: the next key is the program's first.
+    PushKey(SDL_SCANCODE_F7, 0, nullptr);
+    PushKey(SDL_SCANCODE_B, 0, "b");
+    EXPECT_EQ(machine.ReadKey(), (Key{'b', 48}));
+    // Once open, F7 opens nothing more.
+    PushKey(SDL_SCANCODE_F7, 0, nullptr);
+    PushKey(SDL_SCANCODE_C, 0, "c");
+    EXPECT_EQ(machine.ReadKey(), (Key{'c', 46}));
+    EXPECT_FALSE(machine.KeyWaiting().has_value());
+  });
+  EXPECT_EQ(WindowIds().size(), 2u);
+  EXPECT_TRUE(Shown(talent_id));
+}
+
+TEST_F(SdlHostTest, WithoutATalentsWindowF7IsTheProgramsKey) {
+  AsProgram([&] {
+    PushKey(SDL_SCANCODE_F7, 0, nullptr);
+    EXPECT_EQ(machine.ReadKey(), (Key{0, 65}));
   });
 }
 

@@ -23,7 +23,7 @@ class WindowProgramTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     created = std::chrono::steady_clock::now();  // no later than the host's origin
-    host = SdlHost::Create(machine, SdlOptions{false, 1}, &error);
+    host = SdlHost::Create(machine, options, &error);
     ASSERT_NE(host, nullptr) << error;
     machine.AttachHost(&host->program_host());
   }
@@ -39,6 +39,12 @@ class WindowProgramTest : public ::testing::Test {
     });
   }
 
+  // The window's options; a fixture may change them in its constructor.
+  SdlOptions options = [] {
+    SdlOptions window;
+    window.scale = 1;
+    return window;
+  }();
   Machine machine{MachineConfig{}};
   std::unique_ptr<SdlHost> host;
   std::chrono::steady_clock::time_point created;

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "host/overlay/aids_overlay.h"
-#include "host/overlay/orientation.h"
 #include "host/present/picture_shape.h"
 #include "machine/screen_dump.h"
 
@@ -20,43 +18,49 @@ HeadlessPresentation::HeadlessPresentation(const Options& options) : aids_(optio
       log_ = std::make_unique<FrameLog>(*log_file_, width, height);
     }
   }
-  if (!options.frames.empty()) {
-    frames_dir_ = options.frames;
-    std::error_code ec;
-    std::filesystem::create_directories(frames_dir_, ec);
-    if (!std::filesystem::is_directory(frames_dir_, ec)) {
-      error_ = "cannot make the frame directory " + options.frames;
-    }
-  }
+  if (!options.frames.empty()) MakeDirectory(options.frames, frames_);
+  if (!options.talent_frames.empty()) MakeDirectory(options.talent_frames, talent_frames_);
   // The pictures have the overlays; the log, where they are drawn, an output without.
-  const bool overlays = !frames_dir_.empty() && (options.reading_aids || options.flip_vertical);
+  const bool overlays = !frames_.dir.empty() &&
+                        (options.reading_aids || options.orientation != Orientation::Upright);
   display_ = std::make_unique<VirtualDisplay>(
       options.hz, PresentationOptions{width, height, options.exact},
       [this, overlays](const VirtualDisplay::Frame& f) {
         if (!overlays) Log(f);
-        Write(f);
+        Write(f, frames_);
       });
-  if (!overlays) return;
-  Output& pictures = display_->output(0);
-  if (options.reading_aids) pictures.AddOverlay(std::make_unique<AidsOverlay>(aids_));
-  if (options.flip_vertical) {
-    pictures.AddOverlay(std::make_unique<OrientationOverlay>(Orientation::UpsideDown));
+  if (overlays) {
+    AddOperatorOverlays(display_->output(0), aids_, options.orientation);
+    if (log_) display_->AddOutput([this](const VirtualDisplay::Frame& f) { Log(f); });
   }
-  if (log_) display_->AddOutput([this](const VirtualDisplay::Frame& f) { Log(f); });
+  if (!talent_frames_.dir.empty()) {
+    AddTalentOverlays(
+        display_->AddOutput([this](const VirtualDisplay::Frame& f) { Write(f, talent_frames_); }),
+        aids_, options.talent);
+  }
+}
+
+bool HeadlessPresentation::MakeDirectory(const std::string& dir, Pictures& pictures) {
+  pictures.dir = dir;
+  std::error_code ec;
+  std::filesystem::create_directories(pictures.dir, ec);
+  if (std::filesystem::is_directory(pictures.dir, ec)) return true;
+  error_ = "cannot make the frame directory " + dir;
+  return false;
 }
 
 void HeadlessPresentation::Log(const VirtualDisplay::Frame& frame) {
   if (log_) log_->Add(frame.picture, frame.time, frame.composed_position);
 }
 
-void HeadlessPresentation::Write(const VirtualDisplay::Frame& frame) {
-  if (!frames_dir_.empty() && frames_failure_.empty()) {
+void HeadlessPresentation::Write(const VirtualDisplay::Frame& frame, Pictures& pictures) {
+  if (!pictures.dir.empty() && pictures.failure.empty()) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06lld.ppm", static_cast<long long>(frame.index));
-    const auto path = frames_dir_ / name;
+    const auto path = pictures.dir / name;
     std::string reason;
     if (!WriteWholeFile(path, PictureToPpm(frame.picture), &reason)) {
-      frames_failure_ = "cannot write the frame picture " + path.string() + ": " + reason +
+      pictures.failure = "cannot write the frame picture " + path.string() + ": " + reason +
                         "; the frames after it were not written either";
     }
   }
@@ -65,7 +69,9 @@ void HeadlessPresentation::Write(const VirtualDisplay::Frame& frame) {
 std::vector<std::string> HeadlessPresentation::Finish() {
   std::vector<std::string> failures;
   if (log_file_ && !log_file_->Close()) failures.push_back(log_file_->failure());
-  if (!frames_failure_.empty()) failures.push_back(frames_failure_);
+  for (const Pictures* pictures : {&frames_, &talent_frames_}) {
+    if (!pictures->failure.empty()) failures.push_back(pictures->failure);
+  }
   return failures;
 }
 

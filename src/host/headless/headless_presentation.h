@@ -3,10 +3,13 @@
 // as PPM pictures into a directory (--present-frames). A file among them that cannot
 // be written is written no more, and the run goes on (host/present/output_file.h).
 //
-// The pictures are the window's: with the reading aids over the display (--reading-aids,
-// the marker at its first height) and turned upside down (--flip-vertical) when asked.
-// The log measures the text's motion alone: its frames are made without either, by an
-// output of their own where the pictures have them.
+// The pictures are the operator's window's: with the reading aids over the display
+// (--reading-aids, the marker at its first height) and turned as the operator's monitor
+// is (--operator-orientation, --flip-vertical) when asked. The log measures the text's
+// motion alone: its frames are made without either, by an output of their own where the
+// pictures have them. The talent's output (--present-talent DIR) is one more, at the same
+// refresh and size, its every frame a PPM picture in DIR as the talent's window shows it
+// (host/overlay/rig_overlays.h).
 #pragma once
 
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "host/overlay/reading_aids.h"
+#include "host/overlay/rig_overlays.h"
 #include "host/present/frame_log.h"
 #include "host/present/output_file.h"
 #include "host/present/virtual_display.h"
@@ -31,7 +35,9 @@ class HeadlessPresentation {
     std::string log;              // the frame log's file, when named
     std::string frames;           // the directory for every frame, when named
     bool reading_aids = false;    // the pictures show the reading aids
-    bool flip_vertical = false;   // the pictures are upside down
+    Orientation orientation = Orientation::Upright;  // the operator monitor's
+    std::string talent_frames;    // the directory for the talent's every frame, when named
+    TalentLook talent = {};       // how the talent's output looks
   };
   explicit HeadlessPresentation(const Options& options);
   // False when the log cannot be made or the directory is none: the run should not start.
@@ -45,14 +51,21 @@ class HeadlessPresentation {
 
  private:
   void Log(const VirtualDisplay::Frame& frame);
-  void Write(const VirtualDisplay::Frame& frame);
+  // One output's pictures: a directory, and the first that could not be written.
+  struct Pictures {
+    std::filesystem::path dir;
+    std::string failure;
+  };
+  // Makes the directory; false (and error_ set) when it is none.
+  bool MakeDirectory(const std::string& dir, Pictures& pictures);
+  static void Write(const VirtualDisplay::Frame& frame, Pictures& pictures);
 
   std::string error_;
   ReadingAids aids_;
   std::optional<LogFile> log_file_;
   std::unique_ptr<FrameLog> log_;
-  std::filesystem::path frames_dir_;
-  std::string frames_failure_;  // the first picture that could not be written, and why
+  Pictures frames_;
+  Pictures talent_frames_;
   std::unique_ptr<VirtualDisplay> display_;
 };
 

@@ -1,5 +1,6 @@
 // What the operator asks of the front-end itself, which the program never sees: the
-// window's reading aids and their reading line, fullscreen, a picture of the screen.
+// window's reading aids and their reading line, fullscreen, a picture of the screen, the
+// talent's window opened again.
 // The window's keys and mouse wheel give these (host/sdl/key_translation.h); any other
 // front-end (a remote, a test) gives them through the operator queue
 // (host/bridge/operator_queue.h), and the window carries them out on its own thread.
@@ -35,7 +36,14 @@ struct TakeScreenshot {
   friend bool operator==(const TakeScreenshot&, const TakeScreenshot&) = default;
 };
 
-using OperatorAction = std::variant<ToggleReadingAids, MoveMarker, ToggleFullscreen, TakeScreenshot>;
+// The talent's window, closed, to open again on its monitor (nothing when it is open, or
+// when no talent's window was asked for).
+struct ShowTalentScreen {
+  friend bool operator==(const ShowTalentScreen&, const ShowTalentScreen&) = default;
+};
+
+using OperatorAction =
+    std::variant<ToggleReadingAids, MoveMarker, ToggleFullscreen, TakeScreenshot, ShowTalentScreen>;
 
 // Where a front-end's translation puts the operator's actions it makes.
 using OperatorSink = std::function<void(const OperatorAction&)>;

@@ -1,18 +1,13 @@
-// How an output's frames are turned for the way its monitor is mounted in a rig, applied
-// after the picture is made (and after what is drawn over it): only what that output
-// shows turns; video memory, dumps and screenshots keep the picture the right way up.
-// Another way (mirrored left to right, a half turn) is a value of Orientation and a case
-// of Orient.
+// How an output's frames are turned for the way its monitor is mounted in a rig
+// (host/present/orientation_kind.h), applied after the picture is made (and after what is
+// drawn over it): only what that output shows turns; video memory, dumps and screenshots
+// keep the picture as the program made it.
 #pragma once
 
+#include "host/present/orientation_kind.h"
 #include "host/present/overlay.h"
 
 namespace marquee {
-
-enum class Orientation {
-  Upright,
-  UpsideDown,  // for a monitor mounted upside down
-};
 
 // Rows `rows` of `picture` into `turned` as `orientation` turns them (all of it when the
 // sizes differ, which `turned` is then given); returns the rows of `turned` written.

@@ -131,3 +131,15 @@ void DrawReadingAids(const PrompterStatus& status, Nanos now, int marker_row, Pi
 }
 
 }  // namespace marquee
+
+namespace marquee {
+
+void DrawMarker(int marker_row, Picture& picture) {
+  if (picture.width <= 0 || picture.height <= 0) return;
+  const int scale = AidsScale(picture.width, picture.height);
+  const int marker_y = MarkerY(picture.height, marker_row);
+  Arrow(picture, marker_y, kArrowSize * scale, true);
+  Arrow(picture, marker_y, kArrowSize * scale, false);
+}
+
+}  // namespace marquee

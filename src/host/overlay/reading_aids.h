@@ -63,3 +63,11 @@ AidsRows RowsOfAids(int width, int height, int marker_row);
 void DrawReadingAids(const PrompterStatus& status, Nanos now, int marker_row, Picture& picture);
 
 }  // namespace marquee
+
+namespace marquee {
+
+// The reading line's arrows alone, as DrawReadingAids draws them (rows
+// RowsOfAids(...).marker_first to marker_end), over any picture of the display.
+void DrawMarker(int marker_row, Picture& picture);
+
+}  // namespace marquee

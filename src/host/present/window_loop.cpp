@@ -27,6 +27,12 @@ WindowLoop::WindowLoop(ScreenExchange& exchange, std::vector<Output*> outputs,
   for (Output* output : outputs) outputs_.push_back(Served{output});
 }
 
+void WindowLoop::SetOutputs(std::vector<Output*> outputs) {
+  outputs_.clear();
+  for (Output* output : outputs) outputs_.push_back(Served{output});
+  FramePeriodChanged();
+}
+
 void WindowLoop::FramePeriodChanged() {
   if (!outputs_.empty()) pacer_.SetPeriod(outputs_.front().output->backend().FramePeriod());
 }

@@ -31,6 +31,9 @@ class WindowLoop {
 
   // Serves the outputs until the exchange says the program has ended.
   void Run();
+  // The list of outputs changed (a window closed, or opened again): `outputs` as the
+  // constructor takes them. Not while a pass presents (the loop's input may call it).
+  void SetOutputs(std::vector<Output*> outputs);
   // The pacing output's refresh period may have changed (another display, fullscreen).
   void FramePeriodChanged();
   const FramePacer& pacer() const { return pacer_; }

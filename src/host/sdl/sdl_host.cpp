@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <csignal>
 #include <exception>
@@ -16,8 +17,7 @@
 #include <thread>
 #include <variant>
 
-#include "host/overlay/aids_overlay.h"
-#include "host/overlay/orientation.h"
+#include "host/overlay/rig_overlays.h"
 #include "host/bridge/input_queue.h"
 #include "host/bridge/operator_queue.h"
 #include "host/clock/real_clock.h"
@@ -62,12 +62,9 @@ std::filesystem::path WorkingDirectory() {
 SdlOutputs OperatorOutput(std::unique_ptr<SdlWindow> window, const SdlOptions& options,
                           const SdlPresentation& presentation, const ReadingAids& aids) {
   SdlOutputs outputs;
-  Output& output =
-      outputs.Add(std::move(window), presentation.exact_frames, presentation.frame_log).output;
-  output.AddOverlay(std::make_unique<AidsOverlay>(aids));
-  if (options.flip_vertical) {
-    output.AddOverlay(std::make_unique<OrientationOverlay>(Orientation::UpsideDown));
-  }
+  AddOperatorOverlays(
+      outputs.Add(std::move(window), presentation.exact_frames, presentation.frame_log).output, aids,
+      options.orientation);
   return outputs;
 }
 
@@ -135,7 +132,10 @@ class WindowSide : public InputSource {
         screenshot_dir_(WorkingDirectory()),
         loop_(exchange, outputs_.outputs(), *this, clock),
         wake_event_(wake_event),
-        display_watch_(operator_window().sdl_window(), clock.timeline()) {
+        display_watch_(operator_window().sdl_window(), clock.timeline()),
+        options_(options),
+        presentation_(presentation) {
+    OpenTalentWindow();
     frame_period_changed_(loop_.pacer().period());
   }
 
@@ -172,6 +172,15 @@ class WindowSide : public InputSource {
     frame_period_changed_(loop_.pacer().period());
   }
 
+  // The talent's window, when one was asked for and it is not open: fullscreen on its
+  // monitor, or in a window of its own on the first when that monitor is not there.
+  void OpenTalentWindow();
+  SdlOutputs::Entry* talent() { return outputs_.size() > 1 ? &outputs_[1] : nullptr; }
+  // The talent's window closes (it is hidden and served no more); the program goes on.
+  void CloseTalentWindow();
+  // The outputs the loop serves: the operator's, and the talent's while it is open.
+  std::vector<Output*> Served();
+
   // F12: the visible screen as marquee-screen-N.bmp in the directory the window was
   // opened in (not the program's current directory, which follows the file dialog).
   void SaveScreenshot();
@@ -191,6 +200,9 @@ class WindowSide : public InputSource {
   WindowLoop loop_;
   Uint32 wake_event_;
   DisplayWatch display_watch_;
+  SdlOptions options_;  // for the talent's window
+  SdlPresentation presentation_;
+  bool talent_shown_ = false;
 };
 
 // The two sides and what crosses between them: the clock they share (its origin the
@@ -294,6 +306,7 @@ void WindowSide::CarryOut(const OperatorAction& action) {
                    FramePeriodChanged();
                  },
                  [this](const TakeScreenshot&) { SaveScreenshot(); },
+                 [this](const ShowTalentScreen&) { OpenTalentWindow(); },
              },
              action);
 }
@@ -306,6 +319,69 @@ void WindowSide::WaitEvents(Nanos timeout) {
   } else {
     EndOfEvents();
   }
+}
+
+void WindowSide::OpenTalentWindow() {
+  if (options_.talent_monitor <= 0 || talent_shown_) return;
+  if (SdlOutputs::Entry* closed = talent()) {
+    // A closed window was hidden, never destroyed: SDL sends its wake-ups from the
+    // program's thread as messages to one of its windows, and one on its way to a window
+    // gone would be lost (an X error the display watch passes over), the wait it was to
+    // end running its course.
+    SDL_ShowWindow(closed->window->sdl_window());
+    closed->output.Lost();
+  } else {
+    // A rig's screens stay up while the operator works in the other window.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SdlOptions placed = options_;
+    placed.monitor = options_.talent_monitor;
+    placed.fullscreen = true;
+    placed.scale = 0;  // the operator's --scale is the operator's window's
+    if (options_.talent_monitor > SDL_GetNumVideoDisplays()) {
+      std::fprintf(stderr,
+                   "marquee: there is no monitor %d for the talent's window; it opens in a window "
+                   "on the first\n",
+                   options_.talent_monitor);
+      placed.monitor = 1;
+      placed.fullscreen = false;
+      placed.scale = 1;  // beside the operator's, not over it
+    }
+    std::string error;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Open(placed, &error);
+    if (!window) {
+      std::fprintf(stderr, "marquee: the talent's window cannot open: %s\n", error.c_str());
+      return;
+    }
+    SDL_SetWindowTitle(window->sdl_window(), "marquee talent");
+    if (!placed.fullscreen) {
+      // In the first monitor's corner, beside the operator's window in its middle.
+      SDL_Rect usable{0, 0, 0, 0};
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        SDL_SetWindowPosition(window->sdl_window(), usable.x, usable.y);
+      }
+    }
+    AddTalentOverlays(outputs_.Add(std::move(window), presentation_.exact_frames,
+                                   presentation_.talent_frame_log)
+                          .output,
+                      aids_, options_.talent);
+  }
+  talent_shown_ = true;
+  loop_.SetOutputs(Served());
+  // The operator keeps the keyboard, and the pointer as the operator's window has it.
+  operator_window().ShowPointer();
+  SDL_RaiseWindow(operator_window().sdl_window());
+}
+
+void WindowSide::CloseTalentWindow() {
+  SDL_HideWindow(talent()->window->sdl_window());
+  talent_shown_ = false;
+  loop_.SetOutputs(Served());
+}
+
+std::vector<Output*> WindowSide::Served() {
+  std::vector<Output*> served{&outputs_.front().output};
+  if (talent_shown_) served.push_back(&talent()->output);
+  return served;
 }
 
 void WindowSide::SaveScreenshot() {
@@ -331,6 +407,11 @@ void WindowSide::HandleEvent(const SDL_Event& event) {
   if (controllers_.HandleEvent(event)) return;
   switch (event.type) {
     case SDL_KEYDOWN:
+      // F7 is the window's own while there is a talent's window to open again.
+      if (options_.talent_monitor > 0 && event.key.keysym.scancode == SDL_SCANCODE_F7) {
+        if (!event.key.repeat) CarryOut(ShowTalentScreen{});
+        break;
+      }
       keys_.KeyDown(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0,
                     event.key.timestamp);
       break;
@@ -365,7 +446,14 @@ void WindowSide::HandleWindowEvent(const SDL_WindowEvent& event) {
   SdlOutputs::Entry* entry = outputs_.HandleWindowEvent(event);
   if (!entry) return;
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: input_.Push(kEscKey); break;
+    case SDL_WINDOWEVENT_CLOSE:
+      // The talent's window closes alone; closing the operator's is answered like Esc.
+      if (entry == talent()) {
+        if (talent_shown_) CloseTalentWindow();
+        return;
+      }
+      input_.Push(kEscKey);
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A button released outside the window would otherwise stay held.
       input_.Push(MouseButtonChange{MouseButton::Left, false});

@@ -17,9 +17,15 @@
 // (host/input/operator_action.h), carried out on the window's thread and never seen by
 // the program: F11 toggles fullscreen, F12 saves the screen as marquee-screen-N.bmp, F9
 // toggles the reading aids over the prompter display (host/overlay/reading_aids.h) and
-// Shift+F9, Ctrl+F9 or the mouse wheel move their reading line. Another front-end (a
+// Shift+F9, Ctrl+F9 or the mouse wheel move their reading line.
+//
+// With a talent's monitor, a second window shows the prompter display alone, fullscreen
+// on that monitor (in a window of its own on the first when that monitor is not there),
+// with an orientation of its own. Keys typed into either window reach the program;
+// closing the talent's window closes it alone, and F7 (then the window's own key, which
+// the program never sees) opens it again. Another front-end (a
 // remote) feeds the same two queues from any thread: input_queue() and
-// operator_queue(). Closing the window is answered like Esc, so the program asks its
+// operator_queue(). Closing the operator's window is answered like Esc, so the program asks its
 // question.
 #pragma once
 
@@ -28,6 +34,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/overlay/rig_overlays.h"
 #include "host/run/end_signals.h"
 #include "host/present/output_file.h"
 #include "host/present/window_renderer.h"
@@ -42,15 +49,21 @@ struct SdlOptions {
   bool fullscreen = false;
   int scale = 0;  // window size in units of 640 x 480; 0 = the largest that fits
   int monitor = 0;  // the display the window opens on, counted from 1; 0 = the first
-  bool flip_vertical = false;  // the picture upside down, for a monitor mounted so
+  // How the window's picture is turned for the way its monitor is mounted.
+  Orientation orientation = Orientation::Upright;
   bool reading_aids = false;   // the reading aids on from the start (F9 toggles them)
   WindowRenderer renderer = WindowRenderer::Auto;  // how pictures reach the screen
+  // A second window for the talent, fullscreen on this monitor (counted from 1); 0 =
+  // none. It shows the prompter display alone (host/overlay/rig_overlays.h).
+  int talent_monitor = 0;
+  TalentLook talent = {};
 };
 
 // How the window presents the display's motion.
 struct SdlPresentation {
   bool exact_frames = false;  // frames show video memory as it is
   LogFile* frame_log = nullptr;  // a line for every presented frame goes here, when given
+  LogFile* talent_frame_log = nullptr;  // the same for the talent's window
 };
 
 // What Run throws when the window's loop failed; what() is the failure's own message.

@@ -44,13 +44,15 @@ class SdlWindow : public Presenter {
   const char* Name() const override { return output_->Name(); }
 
   void ToggleFullscreen();
+  // The pointer is hidden while this window is fullscreen (SDL has one pointer for all
+  // windows: the operator's window decides).
+  void ShowPointer();
   SDL_Window* sdl_window() const { return window_; }
   // SDL's number for the window, which its events carry.
   Uint32 id() const { return SDL_GetWindowID(window_); }
 
  private:
   explicit SdlWindow(SDL_Window* window) : window_(window) {}
-  void ShowPointer();
 
   SDL_Window* window_;
   std::unique_ptr<Presenter> output_;  // goes before the window
