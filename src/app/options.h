@@ -27,6 +27,9 @@ struct HostOptions {
   int monitor = 0;
   bool flip_vertical = false;
   bool reading_aids = false;
+  // The display's countdown after the go for this run, 0..60 seconds (0: none), in
+  // place of SETUP.DAT's; unset: SETUP.DAT's.
+  std::optional<int> countdown;
   WindowRenderer renderer = WindowRenderer::Auto;
   std::string convert;
   std::string to_text;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/overlay/aids_overlay.h"
+#include "host/overlay/countdown_overlay.h"
 #include "host/overlay/orientation.h"
 #include "host/present/picture_shape.h"
 #include "machine/screen_dump.h"
@@ -28,8 +29,9 @@ HeadlessPresentation::HeadlessPresentation(const Options& options) : aids_(optio
       error_ = "cannot make the frame directory " + options.frames;
     }
   }
-  // The pictures have the overlays; the log, where they are drawn, an output without.
-  const bool overlays = !frames_dir_.empty() && (options.reading_aids || options.flip_vertical);
+  // The pictures have the overlays (the countdown's digits always: they show only while
+  // one runs); the log, where they are drawn, an output without.
+  const bool overlays = !frames_dir_.empty();
   display_ = std::make_unique<VirtualDisplay>(
       options.hz, PresentationOptions{width, height, options.exact},
       [this, overlays](const VirtualDisplay::Frame& f) {
@@ -39,6 +41,7 @@ HeadlessPresentation::HeadlessPresentation(const Options& options) : aids_(optio
   if (!overlays) return;
   Output& pictures = display_->output(0);
   if (options.reading_aids) pictures.AddOverlay(std::make_unique<AidsOverlay>(aids_));
+  pictures.AddOverlay(std::make_unique<CountdownOverlay>());
   if (options.flip_vertical) {
     pictures.AddOverlay(std::make_unique<OrientationOverlay>(Orientation::UpsideDown));
   }

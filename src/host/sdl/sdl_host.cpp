@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "host/overlay/aids_overlay.h"
+#include "host/overlay/countdown_overlay.h"
 #include "host/overlay/orientation.h"
 #include "host/bridge/input_queue.h"
 #include "host/bridge/operator_queue.h"
@@ -57,14 +58,15 @@ std::filesystem::path WorkingDirectory() {
   return std::filesystem::current_path(ec);
 }
 
-// The operator's output: the window, with the reading aids drawn over its frames and the
-// frames turned as its monitor is mounted.
+// The operator's output: the window, with the reading aids and the countdown's digits
+// drawn over its frames and the frames turned as its monitor is mounted.
 SdlOutputs OperatorOutput(std::unique_ptr<SdlWindow> window, const SdlOptions& options,
                           const SdlPresentation& presentation, const ReadingAids& aids) {
   SdlOutputs outputs;
   Output& output =
       outputs.Add(std::move(window), presentation.exact_frames, presentation.frame_log).output;
   output.AddOverlay(std::make_unique<AidsOverlay>(aids));
+  output.AddOverlay(std::make_unique<CountdownOverlay>());
   if (options.flip_vertical) {
     output.AddOverlay(std::make_unique<OrientationOverlay>(Orientation::UpsideDown));
   }
