@@ -37,6 +37,13 @@ TEST(HostOptions, FrontEndOptionsAreTakenOutAndTheRestFormsTheTail) {
   EXPECT_FALSE(o->flip_vertical);
   EXPECT_FALSE(o->reading_aids);
   EXPECT_EQ(o->renderer, WindowRenderer::Auto);
+  EXPECT_FALSE(o->countdown) << "SETUP.DAT's countdown holds unless told";
+
+  for (const auto& [text, seconds] : {std::pair{"0", 0}, std::pair{"5", 5}, std::pair{"60", 60}}) {
+    o = ParseHostOptions({"--countdown", text}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->countdown, seconds);
+  }
 
   const std::pair<const char*, WindowRenderer> renderers[] = {{"auto", WindowRenderer::Auto},
                                                               {"gpu", WindowRenderer::Gpu},
@@ -73,6 +80,10 @@ TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
       {{"--to-text", ""}, "--to-text needs a value"},
       {{"--renderer", "opengl"}, "unknown renderer 'opengl' (auto, gpu, software, surface)"},
       {{"--renderer"}, "--renderer needs a value"},
+      {{"--countdown", "61"}, "--countdown needs whole seconds from 0 (none) to 60"},
+      {{"--countdown", "-1"}, "--countdown needs whole seconds from 0 (none) to 60"},
+      {{"--countdown", "3s"}, "--countdown needs whole seconds from 0 (none) to 60"},
+      {{"--countdown"}, "--countdown needs a value"},
   };
   for (const auto& [args, message] : cases) {
     std::string error;
