@@ -14,9 +14,13 @@ constexpr std::uint32_t kEdgeColour = 0x000000;
 constexpr int kGlyphWidth = 8;
 constexpr int kGlyphHeight = 16;
 
-// Each glyph pixel becomes a square of `Scale` host pixels: the digits take about half
-// the frame's height, the text area's middle three lines.
-int Scale(int height) { return std::max(1, height / (2 * kGlyphHeight)); }
+// Each glyph pixel becomes a square of `Scale` host pixels: the cell takes four fifths
+// of the frame's height, so that the digits' ink, which fills about half the cell, is
+// as tall as the text area's middle three lines.
+int Scale(int height) { return std::max(1, height * 4 / (5 * kGlyphHeight)); }
+// The glyphs' strokes are one pixel wide: each is drawn half a square wider, to the
+// right, so that the digits read from a distance.
+int Bold(int scale) { return std::max(1, scale / 2); }
 int Edge(int scale) { return std::max(1, scale / 4); }
 
 void Fill(Picture& picture, int x0, int y0, int x1, int y1, std::uint32_t colour) {
@@ -43,6 +47,7 @@ void DrawCountdown(int seconds, bool mirrored, Picture& picture) {
   const std::string text = std::to_string(seconds);
   const int scale = Scale(picture.height);
   const int edge = Edge(scale);
+  const int bold = Bold(scale);
   const int text_width = static_cast<int>(text.size()) * kGlyphWidth * scale;
   const int left = (picture.width - text_width) / 2;
   const int top = (picture.height - kGlyphHeight * scale) / 2;
@@ -55,12 +60,13 @@ void DrawCountdown(int seconds, bool mirrored, Picture& picture) {
         for (int col = 0; col < kGlyphWidth; ++col) {
           if (!(shape[static_cast<std::size_t>(row)] & (0x80 >> col))) continue;
           int x = left + (static_cast<int>(i) * kGlyphWidth + col) * scale;
-          if (mirrored) x = picture.width - x - scale;
+          if (mirrored) x = picture.width - x - scale - bold;
           const int y = top + row * scale;
+          const int x_end = x + scale + bold;
           if (lit) {
-            Fill(picture, x, y, x + scale, y + scale, kDigitColour);
+            Fill(picture, x, y, x_end, y + scale, kDigitColour);
           } else {
-            Fill(picture, x - edge, y - edge, x + scale + edge, y + scale + edge, kEdgeColour);
+            Fill(picture, x - edge, y - edge, x_end + edge, y + scale + edge, kEdgeColour);
           }
         }
       }
