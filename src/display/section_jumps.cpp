@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "display/status_report.h"
+
 namespace marquee {
 
 namespace {
@@ -62,7 +64,9 @@ int TopLine(const Session& session, const ScrollState& state) {
   return state.GlyphRow >= kLastGlyphRow ? line - (kLinesOnScreen - 1) : line - kLinesOnScreen;
 }
 
-bool JumpToSection(Machine& machine, Session& session, ScrollState& state, SectionJump jump) {
+namespace {
+
+bool Jump(Machine& machine, Session& session, ScrollState& state, SectionJump jump) {
   const bool forward = state.ScrollDirection > 0;
   const int top = TopLine(session, state);
   if (jump == SectionJump::Next) {
@@ -81,6 +85,15 @@ bool JumpToSection(Machine& machine, Session& session, ScrollState& state, Secti
   // The top end: the first line at the top, where reverse scrolling stops.
   Refill(machine, session, state, kFirstTextLine);
   return GoOn(machine, session, state, false);
+}
+
+}  // namespace
+
+bool JumpToSection(Machine& machine, Session& session, ScrollState& state, SectionJump jump) {
+  const bool at_end = Jump(machine, session, state, jump);
+  // The reading aids' time left follows the display to the section at once.
+  machine.prompter.SetRowsLeft(RowsLeft(session, state));
+  return at_end;
 }
 
 }  // namespace marquee

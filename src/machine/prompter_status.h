@@ -33,6 +33,8 @@ class PrompterStatus {
   // One scroll step moved `rows` pixel rows at `delay`; `rows_left` are still to come
   // in the scroll direction before the end of the script.
   void StepDone(Nanos now, int rows, int delay, int rows_left);
+  // The display went elsewhere without a step (a jump to a section).
+  void SetRowsLeft(int rows_left) { rows_left_ = rows_left; }
 
   // The front-end's side.
   bool showing() const { return showing_; }

@@ -7,6 +7,7 @@
 
 #include "display/display_control.h"
 #include "display/live_controls.h"
+#include "display/status_report.h"
 #include "display_fixture.h"
 
 namespace marquee {
@@ -118,6 +119,8 @@ TEST(JumpToSection, TheTableOfJumps) {
     EXPECT_EQ(j.state.ScrollDirection, c.direction);
     EXPECT_EQ(j.rig.session.settings.DefaultDelay, delay) << "the speed stays";
     EXPECT_EQ(VideoBytes(j.rig.machine), FilledAt(c.shown_from)) << "refilled there";
+    EXPECT_EQ(j.rig.machine.prompter.rows_left(), RowsLeft(j.rig.session, j.state))
+        << "the time left follows at once";
   }
 }
 
