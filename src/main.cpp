@@ -245,6 +245,7 @@ int main(int argc, char** argv) {
   session->FontFallbackDirs = {MARQUEE_DATA_DIR_PATH, executable_dir / MARQUEE_DATA_DIR_FROM_BIN,
                                executable_dir};
   session->OpenAtStart = options->open;
+  if (options->countdown) session->CountdownAtStart = static_cast<std::int16_t>(*options->countdown);
   session->RescueStateDir = RescueStateDirectory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 
   const EndSignals signals;

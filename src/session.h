@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct Settings {
   bool Mirrored() const { return RegularMirror == 0; }
   // JoystickControl 1 lets a game controller drive the display; any value but 0 counts.
   bool Joystick() const { return JoystickControl != 0; }
+  // Spare1 holds the display's countdown after the go, in seconds: 1..60 counts down,
+  // anything else (0 in every file the original rules wrote) is none. The value itself
+  // is kept and written back unchanged, as the spare always was.
+  static constexpr std::int16_t kMostCountdownSeconds = 60;
+  int CountdownSeconds() const {
+    return Spare1 >= 1 && Spare1 <= kMostCountdownSeconds ? Spare1 : 0;
+  }
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
@@ -84,6 +92,9 @@ struct Session {
   // A host file to load before the editor first starts (--open), as F5 would load it;
   // a relative name is taken from the start directory.
   std::filesystem::path OpenAtStart;
+  // The countdown given on the command line (--countdown), 0..60 seconds: it takes
+  // Spare1's place for the run once SETUP.DAT is read (Alt+C S then keeps it there).
+  std::optional<std::int16_t> CountdownAtStart;
   // The user's state directory for marquee ($XDG_STATE_HOME/marquee, else
   // ~/.local/state/marquee), made when a rescue file must go there because neither the
   // save directory nor the start directory can take it; empty when there is no home.

@@ -77,7 +77,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
                name == "--present" || name == "--present-log" || name == "--present-frames" ||
                name == "--frame-log" || name == "--renderer" || name == "--talent-monitor" ||
                name == "--operator-orientation" || name == "--talent-orientation" ||
-               name == "--present-talent" || name == "--talent-frame-log") {
+               name == "--present-talent" || name == "--talent-frame-log" ||
+               name == "--countdown") {
       auto v = value();
       if (!v || v->empty()) return fail(name + " needs a value");
       if (name == "--script") {
@@ -124,6 +125,13 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
           return fail("--scale needs a whole number from 1 to 16");
         }
         options.scale = n;
+      } else if (name == "--countdown") {
+        int n = 0;
+        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+        if (ec != std::errc{} || p != v->data() + v->size() || n < 0 || n > 60) {
+          return fail("--countdown needs whole seconds from 0 (none) to 60");
+        }
+        options.countdown = n;
       } else if (name == "--monitor" || name == "--talent-monitor") {
         int n = 0;
         auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
@@ -175,10 +183,16 @@ std::string HostUsage() {
          "\n"
          "Game controller, joystick or foot pedal (with joystick control, Y in Alt+C or J):\n"
          "the speed axis (a controller's left stick across or its triggers, another\n"
-         "joystick's first axis) sets the display's delay from 70 at one end to 0 at the\n"
-         "other; button 1 (A or Start) pauses, button 2 (B) turns the direction, button 3\n"
-         "(X or Back) leaves the display. In the display Page Down and Page Up are faster\n"
-         "and slower, b and . pause, as a presentation remote sends them.\n"
+         "joystick's first axis) sets the display's speed evenly in lines a minute, from\n"
+         "End's (delay 70) at one end to four times the default delay's at the other;\n"
+         "button 1 (A or Start) pauses, button 2 (B) turns the direction, button 3\n"
+         "(X or Back) leaves the display, button 4 (Y) jumps to the next section. In the\n"
+         "display Page Down and Page Up are faster and slower, b and . pause, as a\n"
+         "presentation remote sends them.\n"
+         "\n"
+         "Sections: a script's first line and every line with text after a blank line\n"
+         "start a section (leave an empty line between paragraphs). In the display\n"
+         "Ctrl+Page Down or ] jumps to the next section, Ctrl+Page Up or [ to the previous.\n"
          "\n"
          "Options:\n"
          "  --headless            no window; virtual time; input from --script\n"
@@ -202,6 +216,8 @@ std::string HostUsage() {
          "  --talent-orientation KIND  how the talent's picture is turned (as above)\n"
          "  --talent-marker       the reading line's arrows on the talent's picture too\n"
          "  --talent-frame-log FILE  window: log each frame of the talent's window\n"
+         "  --countdown SECONDS   count down that long after the go, 0 (none) to 60, for this\n"
+         "                        run in place of SETUP.DAT's (Alt+C S keeps it there)\n"
          "  --reading-aids        start with the reading aids on (F9 toggles them): a reading\n"
          "                        line (Shift+F9, Ctrl+F9 or the mouse wheel move it) and a\n"
          "                        status strip with speed, elapsed time and time left\n"

@@ -34,6 +34,9 @@ struct HostOptions {
   bool talent_marker = false;  // the reading line's arrows on the talent's output
   std::string talent_frame_log;  // window: the talent window's frame log
   bool reading_aids = false;
+  // The display's countdown after the go for this run, 0..60 seconds (0: none), in
+  // place of SETUP.DAT's; unset: SETUP.DAT's.
+  std::optional<int> countdown;
   WindowRenderer renderer = WindowRenderer::Auto;
   std::string convert;
   std::string to_text;

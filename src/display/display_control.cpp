@@ -1,7 +1,9 @@
-// The prompter display as the operator uses it: fill, wait for the go, scroll with the
-// live controls, stop at either end, and hand the editor a line when it is left.
+// The prompter display as the operator uses it: fill, wait for the go (and count down
+// when a countdown is set), scroll with the live controls, stop at either end, and hand
+// the editor a line when it is left.
 #include "display/display_control.h"
 
+#include "display/countdown.h"
 #include "display/live_controls.h"
 #include "display/scroll_engine.h"
 #include "display/status_report.h"
@@ -33,11 +35,18 @@ RunEnd Scroll(Machine& machine, Session& session, ScrollState& state) {
         case EndChoice::Leave: return RunEnd::Leave;
         case EndChoice::Restart: return RunEnd::Restart;
         case EndChoice::Turned: at_end = AdvanceLine(machine, session, state); continue;
+        // A jump from the end has run AdvanceLine at its section.
+        case EndChoice::Jumped: at_end = false; continue;
       }
     }
     if (DrawAndMove(machine, session, state)) {
       ReportStep(machine, session, state);
-      if (PollControls(machine, session, state) == Continue::Leave) return RunEnd::Leave;
+      switch (PollControls(machine, session, state)) {
+        case Continue::Leave: return RunEnd::Leave;
+        // A jump went past an end: the display stands there.
+        case Continue::AtEnd: at_end = true; continue;
+        case Continue::Scrolling: break;
+      }
     }
     at_end = LineEnd(machine, session, state);
   }
@@ -75,6 +84,8 @@ Next StartDisplay(Machine& machine, Session& session) {
       const PausedReport waiting(machine);
       WaitForGo(machine, session);
     }
+    if (CountDown(machine, session) == CountdownEnd::Leave) return LeaveDisplay(machine, session);
+    // The elapsed time counts from the first step, after any countdown.
     machine.prompter.Go(machine.clock.Now());
     if (Scroll(machine, session, state) == RunEnd::Leave) return LeaveDisplay(machine, session);
   }

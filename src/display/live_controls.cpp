@@ -1,9 +1,11 @@
 #include "display/live_controls.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "display/pad_controls.h"
+#include "display/section_jumps.h"
 #include "display/status_report.h"
 #include "screen/device_services.h"
 #include "screen/scan_codes.h"
@@ -31,6 +33,21 @@ Buttons ReadButtons(Machine& machine, const Session& session) {
 // The scan code of a key read as text: its second character; a character key has none.
 std::int16_t ScanOf(const std::string& key) {
   return key.size() == 2 ? static_cast<std::int16_t>(static_cast<unsigned char>(key[1])) : 0;
+}
+
+// The jump keys: Ctrl+Page Down and ] to the next section, Ctrl+Page Up and [ to the
+// previous (by scan code, so { and } too).
+std::optional<SectionJump> JumpOfScan(std::int16_t key_scan) {
+  if (key_scan == scan::kCtrlPgDn || key_scan == scan::kRightBracket) return SectionJump::Next;
+  if (key_scan == scan::kCtrlPgUp || key_scan == scan::kLeftBracket) return SectionJump::Previous;
+  return std::nullopt;
+}
+
+// The same for a key read as text, whose character keys carry no scan code.
+std::optional<SectionJump> JumpOfText(const std::string& key) {
+  if (key == "]" || key == "}") return SectionJump::Next;
+  if (key == "[" || key == "{") return SectionJump::Previous;
+  return JumpOfScan(ScanOf(key));
 }
 
 void ToggleDirection(ScrollState& state) {
@@ -75,8 +92,12 @@ ControlAction ControlFor(std::int16_t key_scan, bool left, bool right) {
     case scan::kPeriod: return ControlAction::Pause;
     case scan::kHome: return ControlAction::Fastest;
     case scan::kEnd: return ControlAction::Slowest;
-    default: return ControlAction::None;
+    default: break;
   }
+  if (const auto jump = JumpOfScan(key_scan)) {
+    return *jump == SectionJump::Next ? ControlAction::NextSection : ControlAction::PreviousSection;
+  }
+  return ControlAction::None;
 }
 
 std::int16_t DelayAfter(ControlAction action, std::int16_t delay) {
@@ -104,9 +125,11 @@ Continue PollControls(Machine& machine, Session& session, ScrollState& state) {
     case PadAction::Leave: return Continue::Leave;
     case PadAction::Reverse: ToggleDirection(state); break;
     case PadAction::Pause:
-      if (KeyPause(machine, session) == Continue::Leave) return Continue::Leave;
+      if (const Continue c = KeyPause(machine, session, state); c != Continue::Scrolling) return c;
       break;
-    case PadAction::Other:
+    case PadAction::NextSection:
+      if (JumpToSection(machine, session, state, SectionJump::Next)) return Continue::AtEnd;
+      break;
     case PadAction::None: break;
   }
   Buttons buttons = ReadButtons(machine, session);
@@ -121,7 +144,12 @@ Continue PollControls(Machine& machine, Session& session, ScrollState& state) {
     case ControlAction::Forward: SetForward(state); break;
     case ControlAction::Turn: ToggleDirection(state); break;
     case ControlAction::Leave: return Continue::Leave;
-    case ControlAction::Pause: return KeyPause(machine, session);
+    case ControlAction::Pause: return KeyPause(machine, session, state);
+    case ControlAction::NextSection:
+    case ControlAction::PreviousSection: {
+      const auto jump = action == ControlAction::NextSection ? SectionJump::Next : SectionJump::Previous;
+      return JumpToSection(machine, session, state, jump) ? Continue::AtEnd : Continue::Scrolling;
+    }
     default:
       session.settings.DefaultDelay = DelayAfter(action, session.settings.DefaultDelay);
       break;
@@ -153,24 +181,40 @@ Continue MousePause(Machine& machine, Session& session, ScrollState& state) {
     if (key == std::string(1, kEscChar)) return Continue::Leave;
     const PadAction pad = ReadPad(machine, session);
     if (pad == PadAction::Leave) return Continue::Leave;
+    std::optional<SectionJump> jump = JumpOfText(key);
+    if (pad == PadAction::NextSection) jump = SectionJump::Next;
+    if (jump) {
+      // Paused stays paused, at the section.
+      if (JumpToSection(machine, session, state, *jump)) return Continue::AtEnd;
+      key.clear();
+      continue;
+    }
     if (pad != PadAction::None) return Continue::Scrolling;
   }
 }
 
-Continue KeyPause(Machine& machine, Session& session) {
+Continue KeyPause(Machine& machine, Session& session, ScrollState& state) {
   const PausedReport paused(machine);
   std::int16_t ascii = 0;
   std::int16_t key_scan = 0;
   std::int16_t left_presses = 0;
   std::int16_t right_presses = 0;
-  do {
+  for (;;) {
     KeyOrMouse(machine, session.startup.MousePresent != 0, ascii, key_scan, left_presses,
                right_presses);
     // Any button of a controller goes on, as any key does; its leave button leaves.
     const PadAction pad = ReadPad(machine, session);
     if (pad == PadAction::Leave) return Continue::Leave;
+    std::optional<SectionJump> jump = JumpOfScan(key_scan);
+    if (pad == PadAction::NextSection) jump = SectionJump::Next;
+    if (jump) {
+      // Paused stays paused, at the section.
+      if (JumpToSection(machine, session, state, *jump)) return Continue::AtEnd;
+      continue;
+    }
     if (pad != PadAction::None) return Continue::Scrolling;
-  } while (ascii == 0 && key_scan == 0 && left_presses == 0 && right_presses == 0);
+    if (ascii != 0 || key_scan != 0 || left_presses != 0 || right_presses != 0) break;
+  }
   return key_scan == scan::kEsc ? Continue::Leave : Continue::Scrolling;
 }
 
@@ -195,6 +239,21 @@ EndChoice EndOfText(Machine& machine, Session& session, ScrollState& state) {
     const Buttons buttons = ReadButtons(machine, session);
     const PadAction pad = ReadPad(machine, session);
     if (pad == PadAction::Leave) return EndChoice::Leave;
+    std::optional<SectionJump> jump = JumpOfText(key);
+    if (pad == PadAction::NextSection) jump = SectionJump::Next;
+    if (jump) {
+      // The end stood still: the display waits at the section, forward, as paused.
+      SetForward(state);
+      if (!JumpToSection(machine, session, state, *jump)) {
+        switch (KeyPause(machine, session, state)) {
+          case Continue::Scrolling: return EndChoice::Jumped;
+          case Continue::Leave: return EndChoice::Leave;
+          case Continue::AtEnd: break;
+        }
+      }
+      key.clear();
+      continue;
+    }
     if (buttons.Any() || pad == PadAction::Reverse || key_scan == scan::kUp || key_scan == scan::kDown ||
         key == std::string(1, kBackspaceChar)) {
       RetraceDelay(machine, 100);

@@ -155,6 +155,20 @@ int RowStep(std::int16_t default_delay, bool fast_scroll) {
   return (default_delay >= 10 && !fast_scroll) ? 1 : 2;
 }
 
+int StepWaitCount(DisplayScreen screen, bool fast_scroll, int row_step, std::int16_t delay) {
+  if (screen == DisplayScreen::Colour4 && (fast_scroll || row_step == 2)) return 2 * delay;
+  return row_step == 1 ? delay - 10 : delay;
+}
+
+std::int64_t StepBusBytes(DisplayScreen screen, bool fast_scroll, int row_step) {
+  (void)row_step;  // both row steps move the same blocks
+  if (screen == DisplayScreen::Colour16) return 2 * std::int64_t{Rows16(197)};
+  // FastScroll: one move within the even bank. Otherwise four bank moves' worth: a
+  // one-row step puts a bank aside into the scratch and back (one video side each) and
+  // moves the other bank within video memory; a two-row step moves each bank in itself.
+  return (fast_scroll ? 2 : 4) * std::int64_t{kBankMove};
+}
+
 bool DrawAndMove(Machine& machine, Session& session, ScrollState& state) {
   const int step = RowStep(session.settings.DefaultDelay, Fast(session));
   state.GlyphRow = static_cast<std::int16_t>(state.GlyphRow + state.ScrollDirection * step);

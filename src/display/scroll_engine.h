@@ -70,6 +70,12 @@ bool AdvanceLine(Machine& machine, Session& session, ScrollState& state);
 // Rows a step moves: 1 when DefaultDelay >= 10 without FastScroll, else 2.
 int RowStep(std::int16_t default_delay, bool fast_scroll);
 
+// A forward step's moves, for the speed a delay gives (display/speed_rule.h): the wait
+// count after them and the bytes they carry over the video bus (each video side of a
+// move counts). The reverse moves differ by a few bytes only.
+int StepWaitCount(DisplayScreen screen, bool fast_scroll, int row_step, std::int16_t delay);
+std::int64_t StepBusBytes(DisplayScreen screen, bool fast_scroll, int row_step);
+
 // Steps 1 to 5 of a scroll step: advance GlyphRow, draw the incoming row, move the
 // screen and wait. Returns false when the row step carried GlyphRow out of 0..32 (a
 // change of row step in the middle of a line): nothing was drawn or moved, and the

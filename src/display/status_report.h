@@ -19,16 +19,21 @@ void ReportStep(Machine& machine, const Session& session, const ScrollState& sta
 // that end of the script.
 int RowsLeft(const Session& session, const ScrollState& state);
 
-// While one lives the display is paused (waiting for the go, in a pause, at an end).
+// While one lives the display is paused (waiting for the go, counting down, in a pause,
+// at an end). A pause inside another (a jump from an end waits at its section) gives
+// back the state it found.
 class PausedReport {
  public:
-  explicit PausedReport(Machine& machine) : machine_(machine) { machine_.prompter.SetPaused(true); }
-  ~PausedReport() { machine_.prompter.SetPaused(false); }
+  explicit PausedReport(Machine& machine) : machine_(machine), was_(machine.prompter.paused()) {
+    machine_.prompter.SetPaused(true);
+  }
+  ~PausedReport() { machine_.prompter.SetPaused(was_); }
   PausedReport(const PausedReport&) = delete;
   PausedReport& operator=(const PausedReport&) = delete;
 
  private:
   Machine& machine_;
+  bool was_;
 };
 
 }  // namespace marquee

@@ -1,6 +1,8 @@
 // F1: the key help screen. A frame, a title, two headings and a table of key names and
 // descriptions, drawn record by record on the visible page; later records draw over
 // earlier ones where they overlap. Esc leaves it, every other key is read and dropped.
+// The display's jump keys have the row below its heading (row 19), which the design
+// gave a rule: the screen has no other free row.
 #include "editor/help_screen.h"
 
 #include <array>
@@ -20,7 +22,7 @@ constexpr bool kNoWait = true;
 
 // The help table, in drawing order.
 // Attributes: 11 key names, 13 mouse buttons, 14 headings, 15 descriptions.
-constexpr std::array<TextRecord, 49> kHelpTable = {{
+constexpr std::array<TextRecord, 53> kHelpTable = {{
     {6, 9, 15, " - Up 1 line.   - Down 1 line."},
     {6, 50, 15, " - Moves to first text line."},
     {7, 4, 11, "Alt-J                                 Ctrl-End"},
@@ -52,6 +54,11 @@ constexpr std::array<TextRecord, 49> kHelpTable = {{
     {16, 5, 13, "Right Mouse Button (or F3)"},
     {16, 31, 15, " - Begins ScrollMarquee display at first line."},
     {18, 2, 14, "  When you are displaying ScrollMarquee messages the following keys function:"},
+    // The jumps between sections take the row under the heading, where a rule was.
+    {19, 3, 11, "Ctrl-PgDn/]"},
+    {19, 14, 15, " - Next section."},
+    {19, 39, 11, "Ctrl-PgUp/["},
+    {19, 50, 15, " - Previous section."},
     // In the display the Up and Down arrows turn the direction (they do not change the
     // speed), so they have rows of their own.
     {20, 6, 15, " - Speeds up display."},
@@ -115,7 +122,6 @@ void DrawHelpScreen(Machine& machine) {
   // The down arrow sits in the middle of the blanks between the two descriptions.
   Print(machine, std::string(1, kArrowDown), 6, 23, 11);
   DrawSeparator(machine, 17);
-  DrawSeparator(machine, 19);
 }
 
 }  // namespace

@@ -27,9 +27,14 @@ class PrompterStatus {
   // The go was given: the elapsed time counts from the first go of a display.
   void Go(Nanos now);
   void SetPaused(bool paused);
+  // The countdown after the go: the whole seconds still to wait (rounded up) before the
+  // first step, 0 when none is running.
+  void SetCountdown(int seconds_left) { countdown_ = seconds_left > 0 ? seconds_left : 0; }
   // One scroll step moved `rows` pixel rows at `delay`; `rows_left` are still to come
   // in the scroll direction before the end of the script.
   void StepDone(Nanos now, int rows, int delay, int rows_left);
+  // The display went elsewhere without a step (a jump to a section).
+  void SetRowsLeft(int rows_left) { rows_left_ = rows_left; }
 
   // The front-end's side.
   bool showing() const { return showing_; }
@@ -38,6 +43,7 @@ class PrompterStatus {
   int lines() const { return lines_; }
   int words() const { return words_; }
   int rows_left() const { return rows_left_; }
+  int countdown() const { return countdown_; }
   // 0 before the go.
   Nanos Elapsed(Nanos now) const { return started_ < 0 ? 0 : now - started_; }
   // Pixel rows a second at the current speed; 0 while nothing has been measured.
@@ -56,6 +62,7 @@ class PrompterStatus {
   int lines_ = 0;
   int words_ = 0;
   int rows_left_ = 0;
+  int countdown_ = 0;
   Nanos started_ = -1;
   int delay_ = -1;
   Nanos last_step_ = -1;

@@ -64,5 +64,9 @@ constexpr std::uint8_t kDel = from_table::Named("del");
 constexpr std::uint8_t kShiftF4 = from_table::Named("f4", key_table::Modifier::Shift);
 constexpr std::uint8_t kCtrlEnd = from_table::Named("end", key_table::Modifier::Ctrl);
 constexpr std::uint8_t kCtrlHome = from_table::Named("home", key_table::Modifier::Ctrl);
+constexpr std::uint8_t kCtrlPgUp = from_table::Named("pgup", key_table::Modifier::Ctrl);
+constexpr std::uint8_t kCtrlPgDn = from_table::Named("pgdn", key_table::Modifier::Ctrl);
+constexpr std::uint8_t kLeftBracket = from_table::OfChar('[');
+constexpr std::uint8_t kRightBracket = from_table::OfChar(']');
 
 }  // namespace marquee::scan

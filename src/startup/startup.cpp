@@ -87,6 +87,7 @@ Next RunStartup(Machine& machine, Session& session, std::string_view command_tai
   startup.VideoClass = ClassifyAdapter(machine);
   ReadSettings(session.settings);
   ApplyCommandTail(command_tail, startup, session.settings);
+  if (session.CountdownAtStart) session.settings.Spare1 = *session.CountdownAtStart;
   if (!ProveGraphicsMode(machine, startup)) {
     ShowUnsupportedAdapter(machine, console);
     session.exit_status = kUnsupportedAdapterStatus;

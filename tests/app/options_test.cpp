@@ -38,6 +38,13 @@ TEST(HostOptions, FrontEndOptionsAreTakenOutAndTheRestFormsTheTail) {
   EXPECT_EQ(o->talent_monitor, 0);
   EXPECT_FALSE(o->reading_aids);
   EXPECT_EQ(o->renderer, WindowRenderer::Auto);
+  EXPECT_FALSE(o->countdown) << "SETUP.DAT's countdown holds unless told";
+
+  for (const auto& [text, seconds] : {std::pair{"0", 0}, std::pair{"5", 5}, std::pair{"60", 60}}) {
+    o = ParseHostOptions({"--countdown", text}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->countdown, seconds);
+  }
 
   const std::pair<const char*, WindowRenderer> renderers[] = {{"auto", WindowRenderer::Auto},
                                                               {"gpu", WindowRenderer::Gpu},
@@ -108,6 +115,10 @@ TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
       {{"--headless", "--script", "s", "--present-talent", "t"}, "--present-talent needs --present HZ@LINES"},
       {{"--headless", "--script", "s", "--present", "60@480", "--present-talent", "t", "--talent-frame-log", "l"},
        "--talent-frame-log needs --talent-monitor N"},
+      {{"--countdown", "61"}, "--countdown needs whole seconds from 0 (none) to 60"},
+      {{"--countdown", "-1"}, "--countdown needs whole seconds from 0 (none) to 60"},
+      {{"--countdown", "3s"}, "--countdown needs whole seconds from 0 (none) to 60"},
+      {{"--countdown"}, "--countdown needs a value"},
   };
   for (const auto& [args, message] : cases) {
     std::string error;

@@ -149,8 +149,10 @@ int main(int argc, char** argv) {
     step("the display did not wait for the go", [&] { return probe.showing && !probe.gone && probe.plugged; });
     press("the button gave no go", [&] { return probe.gone.load(); });
     step("the display did not scroll after the go", scrolled(3));
-    SDL_JoystickSetVirtualAxis(pedal, 0, 16384);  // halfway to the fast end: delay 17
-    step("the axis did not set delay 17", [&] { return probe.delay == 17; });
+    // Three quarters of the way to the fast end: on the VGA the delay whose speed is
+    // nearest to three quarters of the way from End's 37 lines a minute to 404.
+    SDL_JoystickSetVirtualAxis(pedal, 0, 16384);
+    step("the axis did not set delay 14", [&] { return probe.delay == 14; });
     press("the button did not pause", [&] { return probe.paused.load(); });
     step("the button was not let go", [&] { return probe.paused && !probe.held; });
     press("the button did not go on", [&] { return !probe.paused; });
@@ -158,8 +160,8 @@ int main(int argc, char** argv) {
     SDL_JoystickClose(pedal);
     SDL_JoystickDetachVirtual(device);  // unplugged
     step("the port still shows the joystick", [&] { return !probe.plugged; });
-    PushKey(SDL_SCANCODE_MINUS, "-");  // slower: 18
-    step("minus did not make it slower", [&] { return probe.delay == 18; });
+    PushKey(SDL_SCANCODE_MINUS, "-");  // slower: 15
+    step("minus did not make it slower", [&] { return probe.delay == 15; });
     PushKey(SDL_SCANCODE_ESCAPE, nullptr);
     // A display that never came or is stuck: leave it, so that the run can end.
     if (stuck) PushKey(SDL_SCANCODE_ESCAPE, nullptr);
@@ -178,8 +180,8 @@ int main(int argc, char** argv) {
   if (stuck) return Fail(stuck);
   if (next != Next::DrawEditorScreen) return Fail("the display did not return to the editor");
   if (plugged) return Fail("the game port still shows the unplugged joystick");
-  if (session.settings.DefaultDelay != 18) {
-    std::fprintf(stderr, "FAILED: delay %d, expected 17 from the axis and 18 after minus\n",
+  if (session.settings.DefaultDelay != 15) {
+    std::fprintf(stderr, "FAILED: delay %d, expected 14 from the axis and 15 after minus\n",
                  session.settings.DefaultDelay);
     return 1;
   }

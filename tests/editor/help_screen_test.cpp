@@ -32,7 +32,7 @@ TEST_F(HelpScreen, DrawsTheWholeScreenExactly) {
       "║   Right Mouse Button (or F3) - Begins ScrollMarquee display at first line.   ║",
       "╟──────────────────────────────────────────────────────────────────────────────╢",
       "║  When you are displaying ScrollMarquee messages the following keys function: ║",
-      "╟──────────────────────────────────────────────────────────────────────────────╢",
+      "║ Ctrl-PgDn/] - Next section.         Ctrl-PgUp/[ - Previous section.          ║",
       "║ +/→ - Speeds up display.  ↑ - Reverse.     Home - Displays at maximum speed. ║",
       "║ -/← - Slows down display. ↓ - Forward.      End - Displays at minimum speed. ║",
       "║ Space - Pause display.                Backspace - Reverse Scroll Direction.  ║",
@@ -56,7 +56,9 @@ TEST_F(HelpScreen, Attributes) {
                                          {15, 6, 13},   {15, 31, 15}, {18, 4, 14},  {20, 3, 11},
                                          {20, 6, 15},   {20, 29, 11}, {20, 30, 15}, {21, 29, 11},   {22, 39, 11}, {23, 3, 13},  {23, 20, 15},
                                          {25, 27, 15},  {25, 30, 14}, {25, 37, 140}, {25, 40, 14},
-                                         {25, 49, 15},  {25, 80, 15}}) {
+                                         {25, 49, 15},  {25, 80, 15},
+                                         {19, 1, 15},   {19, 3, 11},  {19, 13, 11}, {19, 14, 15},
+                                         {19, 39, 11},  {19, 50, 15}, {19, 80, 15}}) {
     EXPECT_EQ(AttrAt(c.row, c.col), c.attribute) << c.row << "," << c.col;
   }
 }

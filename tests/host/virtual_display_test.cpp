@@ -10,6 +10,7 @@
 
 #include "host/headless/headless_presentation.h"
 #include "host/overlay/aids_overlay.h"
+#include "host/overlay/countdown_overlay.h"
 #include "host/overlay/orientation.h"
 #include "host/overlay/reading_aids.h"
 #include "machine/machine.h"
@@ -122,6 +123,48 @@ TEST(HeadlessPresentation, ThePicturesShowTheAidsAndTheFlipAndTheLogTheTextAlone
   }
   EXPECT_EQ(logs[1], logs[0]);
   EXPECT_NE(logs[0].find("frame "), std::string::npos);
+}
+
+// The countdown's digits are in --present's pictures (without the aids asked for) and
+// not in video memory; once it is over the pictures are the display alone again.
+TEST(HeadlessPresentation, ThePicturesShowTheCountdownsDigits) {
+  const testing::TempDir temp("present");
+  HeadlessPresentation::Options options;
+  options.hz = 10;
+  options.lines = 480;
+  options.frames = (temp / "frames").string();
+  HeadlessPresentation presentation(options);
+  ASSERT_TRUE(presentation.ok()) << presentation.error();
+  Machine machine{MachineConfig{}};
+  ShowDisplay(machine);
+  Picture screen;
+  RenderScreen(machine, RenderOptions{true, true}, screen);
+  machine.prompter.SetCountdown(3);
+  presentation.display().Until(machine, kSecond / 20);
+  machine.prompter.SetCountdown(0);
+  presentation.display().Until(machine, kSecond / 5);
+  EXPECT_TRUE(presentation.Finish().empty());
+
+  Picture after;
+  RenderScreen(machine, RenderOptions{true, true}, after);
+  EXPECT_EQ(after.pixels, screen.pixels) << "video memory has no digits";
+  // The digits drawn over the display's picture, scaled to the 640 x 480 of the frames.
+  const auto scaled = [](const Picture& picture) {
+    Picture out{640, 480, std::vector<std::uint32_t>(640 * 480)};
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        out.pixels[static_cast<std::size_t>(y * 640 + x)] =
+            picture.pixels[static_cast<std::size_t>(((2 * y + 1) * picture.height / 960) * picture.width +
+                                                    (2 * x + 1) * picture.width / 1280)];
+      }
+    }
+    return out;
+  };
+  Picture counting = screen;
+  DrawCountdown(3, false, counting);
+  EXPECT_NE(counting.pixels, screen.pixels);
+  EXPECT_EQ(temp.Read("frames/frame-000000.ppm"), PictureToPpm(scaled(counting)));
+  EXPECT_EQ(temp.Read("frames/frame-000001.ppm"), PictureToPpm(scaled(screen)));
 }
 
 }  // namespace

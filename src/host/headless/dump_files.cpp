@@ -1,6 +1,7 @@
 #include "host/headless/dump_files.h"
 
 #include "host/present/output_file.h"
+#include "host/overlay/countdown_overlay.h"
 #include "host/overlay/reading_aids.h"
 #include "machine/screen_dump.h"
 #include "machine/screen_picture.h"
@@ -25,6 +26,10 @@ bool WriteAidsDump(const Machine& machine, const std::filesystem::path& dir,
   Picture picture;
   ScaleForAids(screen, picture);
   DrawReadingAids(machine.prompter, machine.clock.Now(), ReadingAids::kDefaultMarkerRow, picture);
+  // The countdown's digits over them, as the window's overlays come in that order.
+  if (machine.prompter.showing() && machine.prompter.countdown() > 0) {
+    DrawCountdown(machine.prompter.countdown(), machine.prompter.mirrored(), picture);
+  }
   return WriteFile(dir / (name + ".ppm"), PictureToPpm(picture), error);
 }
 

@@ -15,7 +15,8 @@ bool WriteScreenDump(const Machine& machine, const std::filesystem::path& dir,
                      const std::string& name, std::string* error);
 // The picture a window shows with its reading aids on (host/overlay/reading_aids.h), the
 // marker at its first height: the visible screen scaled, with the aids drawn over it
-// while the prompter display is on screen. Written as NAME.ppm.
+// while the prompter display is on screen, and the countdown's digits while one runs.
+// Written as NAME.ppm.
 bool WriteAidsDump(const Machine& machine, const std::filesystem::path& dir,
                    const std::string& name, std::string* error);
 

@@ -20,9 +20,9 @@ HeadlessPresentation::HeadlessPresentation(const Options& options) : aids_(optio
   }
   if (!options.frames.empty()) MakeDirectory(options.frames, frames_);
   if (!options.talent_frames.empty()) MakeDirectory(options.talent_frames, talent_frames_);
-  // The pictures have the overlays; the log, where they are drawn, an output without.
-  const bool overlays = !frames_.dir.empty() &&
-                        (options.reading_aids || options.orientation != Orientation::Upright);
+  // The pictures have the overlays (the countdown's digits always: they show only while
+  // one runs); the log, where they are drawn, an output without.
+  const bool overlays = !frames_.dir.empty();
   display_ = std::make_unique<VirtualDisplay>(
       options.hz, PresentationOptions{width, height, options.exact},
       [this, overlays](const VirtualDisplay::Frame& f) {

@@ -14,7 +14,8 @@
 //   joystick button N down|up     its button N (1..4) goes down or up
 //   dump NAME           write the visible screen (see machine/screen_dump.h)
 //   dump-aids NAME      write NAME.ppm: the screen as a window shows it with its reading
-//                       aids on (see host/overlay/reading_aids.h)
+//                       aids on (see host/overlay/reading_aids.h) and the countdown's
+//                       digits while one runs (host/overlay/countdown_overlay.h)
 //   beeps N             the number of beeps so far must be N
 //   expect-file PATH [HEX ...]   PATH (relative to where the run started) must exist,
 //                       and hold exactly these bytes when they are given

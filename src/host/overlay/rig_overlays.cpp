@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "host/overlay/aids_overlay.h"
+#include "host/overlay/countdown_overlay.h"
 #include "host/overlay/marker_overlay.h"
 #include "host/overlay/orientation.h"
 #include "host/overlay/standby_overlay.h"
@@ -11,6 +12,7 @@ namespace marquee {
 
 void AddOperatorOverlays(Output& output, const ReadingAids& aids, Orientation orientation) {
   output.AddOverlay(std::make_unique<AidsOverlay>(aids));
+  output.AddOverlay(std::make_unique<CountdownOverlay>());
   if (orientation != Orientation::Upright) {
     output.AddOverlay(std::make_unique<OrientationOverlay>(orientation));
   }
@@ -19,6 +21,7 @@ void AddOperatorOverlays(Output& output, const ReadingAids& aids, Orientation or
 void AddTalentOverlays(Output& output, const ReadingAids& aids, const TalentLook& look) {
   output.AddOverlay(std::make_unique<StandbyOverlay>());
   if (look.marker) output.AddOverlay(std::make_unique<MarkerOverlay>(aids));
+  output.AddOverlay(std::make_unique<CountdownOverlay>());
   if (look.orientation != Orientation::Upright) {
     output.AddOverlay(std::make_unique<OrientationOverlay>(look.orientation));
   }

@@ -57,8 +57,8 @@ std::filesystem::path WorkingDirectory() {
   return std::filesystem::current_path(ec);
 }
 
-// The operator's output: the window, with the reading aids drawn over its frames and the
-// frames turned as its monitor is mounted.
+// The operator's output: the window, with the reading aids and the countdown's digits
+// drawn over its frames and the frames turned as its monitor is mounted.
 SdlOutputs OperatorOutput(std::unique_ptr<SdlWindow> window, const SdlOptions& options,
                           const SdlPresentation& presentation, const ReadingAids& aids) {
   SdlOutputs outputs;
