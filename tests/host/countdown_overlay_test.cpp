@@ -31,7 +31,7 @@ class CountdownOverlayTest : public ::testing::Test {
  protected:
   explicit CountdownOverlayTest(bool flip = false) {
     output.AddOverlay(std::make_unique<CountdownOverlay>());
-    if (flip) output.AddOverlay(std::make_unique<OrientationOverlay>(Orientation::UpsideDown));
+    if (flip) output.AddOverlay(std::make_unique<OrientationOverlay>(Orientation::Flipped));
     screen.on = Stripes(1280, 960);
     screen.serial = 1;
     screen.prompter.Show(false, 10, 30);
