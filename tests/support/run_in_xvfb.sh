@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs a command on a private Xvfb display (1280 x 1024, 24-bit) and ends the display
-# afterwards: the one way the window tests and the window benchmarks get a display. The
-# command finds the server's process id in XVFB_PID.
+# Runs a command on a private Xvfb display (1280 x 1024, 24-bit, or XVFB_SCREEN, e.g.
+# 1920x1080x24) and ends the display afterwards: the one way the window tests and the
+# window benchmarks get a display. The command finds the server's process id in XVFB_PID.
 #
-#   tests/support/run_in_xvfb.sh COMMAND [ARG ...]
+#   [XVFB_SCREEN=WxHxD] tests/support/run_in_xvfb.sh COMMAND [ARG ...]
 #
 # Xvfb chooses a free display number itself (-displayfd), so runs started at the same
 # time, from parallel tests or other build trees, never race for one. The command starts
@@ -18,7 +18,7 @@ number_file=$(mktemp)
 trap '[ -n "$xvfb_pid" ] && kill -CONT "$xvfb_pid" 2> /dev/null && kill "$xvfb_pid" 2> /dev/null; rm -f "$number_file"' EXIT
 # -noreset: by default the server resets when its last client leaves (the probe below),
 # and a client that connects meanwhile is turned away.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$number_file" > /dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3> "$number_file" > /dev/null 2>&1 &
 xvfb_pid=$!
 display=
 for _ in $(seq 300); do

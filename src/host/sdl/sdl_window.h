@@ -13,6 +13,7 @@
 
 #include "host/present/presenter.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/window_geometry.h"
 #include "machine/screen_picture.h"
 #include "machine/types.h"
 
@@ -43,19 +44,29 @@ class SdlWindow : public Presenter {
   // What draws the pictures: "surface", or the name of SDL's renderer.
   const char* Name() const override { return output_->Name(); }
 
+  // Fullscreen on the display the window is on, or back to the window's old size and
+  // place. Where the window manager does not grant fullscreen (or none runs), the window
+  // fills the display as a borderless window at its origin instead.
   void ToggleFullscreen();
+  bool fullscreen() const { return fullscreen_ != Fullscreen::Off; }
   SDL_Window* sdl_window() const { return window_; }
   // SDL's number for the window, which its events carry.
   Uint32 id() const { return SDL_GetWindowID(window_); }
 
  private:
+  enum class Fullscreen { Off, Desktop, Borderless };
+
   explicit SdlWindow(SDL_Window* window) : window_(window) {}
+  // SDL's fullscreen has been asked for: keeps it where the window fills its display,
+  // and otherwise takes a borderless window of the display's size.
+  void SettleFullscreen();
+  void LeaveFullscreen();
   void ShowPointer();
 
   SDL_Window* window_;
   std::unique_ptr<Presenter> output_;  // goes before the window
-  int windowed_w_ = 0;  // the size to go back to from fullscreen
-  int windowed_h_ = 0;
+  Fullscreen fullscreen_ = Fullscreen::Off;
+  Box windowed_;  // the size and place to go back to from fullscreen
 };
 
 }  // namespace marquee
