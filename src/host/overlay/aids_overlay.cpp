@@ -7,6 +7,13 @@ std::string AidsOverlay::Shown(const ScreenSnapshot& screen, Nanos t) const {
          (screen.prompter.mirrored() ? "|mirrored" : "");
 }
 
+std::optional<RowSet> AidsOverlay::RowsDrawn(int width, int height) const {
+  const AidsRows rows = RowsOfAids(width, height, aids_.marker_row());
+  RowSet drawn(RowSpan{rows.marker_first, rows.marker_end});
+  drawn.Add(RowSpan{rows.strip_first, rows.strip_end});
+  return drawn;
+}
+
 Picture& AidsOverlay::Apply(Picture& frame, RowSet& changed, const ScreenSnapshot& screen,
                             Nanos t) {
   std::string shown = Shown(screen, t);

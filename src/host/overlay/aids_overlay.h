@@ -24,6 +24,8 @@ class AidsOverlay : public Overlay {
     return aids_.enabled() && screen.prompter.showing();
   }
   int LeastWidth() const override { return kAidsMinimumWidth; }
+  // The marker's band and the strip.
+  std::optional<RowSet> RowsDrawn(int width, int height) const override;
   bool NeedsRedraw(const ScreenSnapshot& screen, Nanos t) const override {
     return Shown(screen, t) != shown_;
   }

@@ -37,6 +37,10 @@ class SdlWindow : public Presenter {
   Nanos FramePeriod() const override { return output_->FramePeriod(); }
   // The height of the 4:3 picture in the window's pixels.
   int OutputLines() const override { return output_->OutputLines(); }
+  bool TakesRowsOver(int width, int height) const override {
+    return output_->TakesRowsOver(width, height);
+  }
+  void UploadOver(const Picture& over, const RowSet& rows) override { output_->UploadOver(over, rows); }
   // Something uncovered, resized or reset the window: it needs presenting whole.
   void Repaint() override { output_->Repaint(); }
   // The renderer lost its textures: the next frame must be uploaded again.
