@@ -8,6 +8,8 @@
 #   bench/window_motion.sh MARQUEE [SECONDS [DELAY [SCALE [EXTRA OPTIONS...]]]]
 #
 # SCALE is --scale (2: 1280 x 960). EXTRA options go to marquee (--exact-frames, say).
+# The X display is 1280 x 1024 unless XVFB_SCREEN says otherwise: fullscreen at
+# 1920 x 1080 is XVFB_SCREEN=1920x1080x24 window_motion.sh MARQUEE 10 30 1 --fullscreen.
 set -u
 marquee=$(readlink -f "${1:?usage: window_motion.sh MARQUEE [SECONDS [DELAY [SCALE]]]}")
 seconds=${2:-10}

@@ -174,8 +174,26 @@ void Output::HandOnRowsOver(const ScreenSnapshot& screen, Nanos t, OverlaySet ac
   for (std::size_t i = 0; i < overlays_.size(); ++i) {
     if (active & (OverlaySet{1} << i)) rows.Add(*overlays_[i]->RowsDrawn(width, height));
   }
-  // Those rows of the frame scaled as the backend scales the rest, then drawn over.
-  for (const RowSpan& span : rows.spans()) ScaleRows(composed_, span, width, height, over_);
+  // Those rows of the frame scaled as the backend scales the rest (row for row: the
+  // frame is composed at the output's lines), then drawn over.
+  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (over_.width != width || over_.height != height || over_.pixels.size() != size) {
+    over_ = Picture{width, height, std::vector<std::uint32_t>(size, 0u)};
+  }
+  if (over_columns_.size() != static_cast<std::size_t>(width) || over_columns_for_ != composed_.width) {
+    over_columns_.resize(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+      over_columns_[static_cast<std::size_t>(x)] = SourceColumnOf(x, width, composed_.width);
+    }
+    over_columns_for_ = composed_.width;
+  }
+  for (const RowSpan& span : rows.spans()) {
+    for (int y = std::max(span.first, 0); y < std::min(span.end, height); ++y) {
+      const std::uint32_t* from = &composed_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(composed_.width)];
+      std::uint32_t* to = &over_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+      for (int x = 0; x < width; ++x) to[x] = from[over_columns_[static_cast<std::size_t>(x)]];
+    }
+  }
   RowSet changed = rows;
   Picture* out = &over_;
   drawn_on_.clear();

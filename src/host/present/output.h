@@ -115,8 +115,11 @@ class Output {
 
   // While overlays are active: the frame they are drawn over, widened where they need.
   Picture kept_;
-  // While they draw over rows alone: those rows at the output's size (the rest unused).
+  // While they draw over rows alone: those rows at the output's size (the rest unused),
+  // and the frame's column under each of its columns.
   Picture over_;
+  std::vector<int> over_columns_;
+  int over_columns_for_ = -1;
 
   const Picture* last_ = nullptr;  // the frame last presented, before its overlays
   double last_position_ = 0;
