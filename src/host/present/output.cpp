@@ -187,10 +187,20 @@ void Output::HandOnRowsOver(const ScreenSnapshot& screen, Nanos t, OverlaySet ac
     }
     over_columns_for_ = composed_.width;
   }
+  const auto row_of = [](Picture& picture, int y) {
+    return &picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)];
+  };
+  const std::size_t narrow_bytes = static_cast<std::size_t>(composed_.width) * sizeof(std::uint32_t);
   for (const RowSpan& span : rows.spans()) {
-    for (int y = std::max(span.first, 0); y < std::min(span.end, height); ++y) {
-      const std::uint32_t* from = &composed_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(composed_.width)];
-      std::uint32_t* to = &over_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+    const int first = std::max(span.first, 0);
+    for (int y = first; y < std::min(span.end, height); ++y) {
+      const std::uint32_t* from = row_of(composed_, y);
+      std::uint32_t* to = row_of(over_, y);
+      // A row of text repeats over several lines: those are copies of the line above.
+      if (y > first && std::memcmp(from, from - composed_.width, narrow_bytes) == 0) {
+        std::memcpy(to, to - width, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+        continue;
+      }
       for (int x = 0; x < width; ++x) to[x] = from[over_columns_[static_cast<std::size_t>(x)]];
     }
   }
