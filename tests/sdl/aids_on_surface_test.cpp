@@ -35,7 +35,7 @@ class Counted : public Presenter {
   }
   void UploadOver(const Picture& over, const RowSet& rows) override {
     ++overs;
-    for (const RowSpan& span : rows.spans()) rows_over += span.end - span.first;
+    for (const RowSpan& span : rows.spans()) rows_handed_over += span.end - span.first;
     surface_.UploadOver(over, rows);
   }
   void Present() override { surface_.Present(); }
@@ -48,7 +48,7 @@ class Counted : public Presenter {
 
   int widest = 0;
   int overs = 0;
-  long rows_over = 0;
+  long rows_handed_over = 0;
 
  private:
   SurfaceOutput surface_;
@@ -162,7 +162,7 @@ TEST_F(AidsOnSurfaceTest, RowsOverTheScaledFrameShowWhatTheWholeFrameShowed) {
   EXPECT_EQ(whole.overs, 0);
   EXPECT_EQ(rows_over.widest, 320);
   EXPECT_GT(rows_over.overs, 150);
-  EXPECT_LT(rows_over.rows_over, static_cast<long>(rows_over.overs) * 80);
+  EXPECT_LT(rows_over.rows_handed_over, static_cast<long>(rows_over.overs) * 80);
 }
 
 }  // namespace
