@@ -11,6 +11,8 @@
 # With --talent-monitor N among them, the talent's window logs its frames too
 # (--talent-frame-log), and a second line sums its log up the same way (the processor
 # time is the one process's, both windows together).
+# The X display is 1280 x 1024 unless XVFB_SCREEN says otherwise: fullscreen at
+# 1920 x 1080 is XVFB_SCREEN=1920x1080x24 window_motion.sh MARQUEE 10 30 1 --fullscreen.
 set -u
 marquee=$(readlink -f "${1:?usage: window_motion.sh MARQUEE [SECONDS [DELAY [SCALE]]]}")
 seconds=${2:-10}

@@ -383,3 +383,110 @@ TEST_F(OutputTest, AnOverlayThatNeedsWidthGetsTheFrameWidenedOrComposedAtTheOutp
 
 }  // namespace
 }  // namespace marquee
+
+namespace marquee {
+namespace {
+
+// A band over the left part of its rows alone, which says so (Overlay::RowsDrawn).
+class RowBand : public Band {
+ public:
+  explicit RowBand(RowSpan rows) : Band(rows), rows_(rows) {}
+  std::optional<RowSet> RowsDrawn(int, int) const override { return RowSet(rows_); }
+  Picture& Apply(Picture& frame, RowSet& changed, const ScreenSnapshot& screen, Nanos t) override {
+    kept_.assign(frame.pixels.begin() + rows_.first * frame.width,
+                 frame.pixels.begin() + rows_.end * frame.width);
+    Picture& out = Band::Apply(frame, changed, screen, t);
+    // The band covers the first 100 pixels of its rows; the rest stays the frame's.
+    for (int y = rows_.first; y < rows_.end; ++y) {
+      std::copy(kept_.begin() + (y - rows_.first) * frame.width + 100,
+                kept_.begin() + (y - rows_.first + 1) * frame.width,
+                frame.pixels.begin() + y * frame.width + 100);
+    }
+    return out;
+  }
+
+ private:
+  RowSpan rows_;
+  std::vector<std::uint32_t> kept_;
+};
+
+// A backend that takes rows over the frame it scales, at its 1280 x 960.
+class RowsOverPresenter : public RecordingPresenter {
+ public:
+  bool TakesRowsOver(int width, int height) const override {
+    return takes && width == 1280 && height == lines;
+  }
+  void UploadOver(const Picture& picture, const RowSet& rows) override {
+    over = picture;
+    over_rows = rows;
+    ++overs;
+  }
+  bool takes = true;
+  Picture over;
+  RowSet over_rows;
+  int overs = 0;
+};
+
+class RowsOverTest : public OutputTest {
+ protected:
+  RowsOverPresenter backend;
+};
+
+TEST_F(RowsOverTest, AnOverlayOfRowsAloneGoesOverTheFrameTheBackendScales) {
+  Output window(backend, false);
+  auto owned = std::make_unique<RowBand>(RowSpan{300, 340});
+  RowBand& band = *owned;
+  band.least_width = 640;
+  window.AddOverlay(std::move(owned));
+  band.on = true;
+  backend.lines = 960;
+  machine.video.SetMode(mode::kEga16Color);
+  machine.video.panning().SetArea(8, 192);
+  for (int y = 8; y < 192; ++y) machine.video.SetPixel(y, y, y % 16);
+  Step(machine, 0, 40 * kMillisecond);
+  Snap();
+
+  // The frame as without the band, at the picture's width; the band's rows over it at
+  // the output's size, as the whole frame at that size would have them.
+  ASSERT_TRUE(Present(window, 10 * kMillisecond));
+  FrameComposer narrow(PresentationOptions{320, 960, false});
+  Picture frame;
+  narrow.Compose(screen, before, 10 * kMillisecond, frame);
+  EXPECT_EQ(backend.shown.width, 320);
+  EXPECT_EQ(backend.shown.pixels, frame.pixels);
+  EXPECT_EQ(backend.over_rows, RowSet(RowSpan{300, 340}));
+  FrameComposer wide(PresentationOptions{1280, 960, false});
+  wide.Compose(screen, before, 10 * kMillisecond, frame);
+  ASSERT_EQ(backend.over.width, 1280);
+  for (int y = 300; y < 340; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y * 1280 + x);
+      ASSERT_EQ(backend.over.pixels[at], x < 100 ? 0xFF00FFu : frame.pixels[at]) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(band.applied, band.restored);
+
+  // A backend that cannot take them gets the whole frame at its size, as ever.
+  backend.takes = false;
+  const int overs = backend.overs;
+  ASSERT_TRUE(Present(window, 20 * kMillisecond));
+  EXPECT_EQ(backend.shown.width, 1280);
+  EXPECT_EQ(backend.overs, overs);
+}
+
+TEST_F(RowsOverTest, AnOverlayThatMayChangeAnyRowGetsTheWholeFrame) {
+  Output window(backend, false);
+  auto owned = std::make_unique<Band>(RowSpan{300, 340});  // says nothing of its rows
+  Band& band = *owned;
+  band.least_width = 640;
+  window.AddOverlay(std::move(owned));
+  band.on = true;
+  backend.lines = 960;
+  ScrollingSnapshot();
+  ASSERT_TRUE(Present(window, 10 * kMillisecond));
+  EXPECT_EQ(backend.shown.width, 1280);
+  EXPECT_EQ(backend.overs, 0);
+}
+
+}  // namespace
+}  // namespace marquee

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs a command on a private Xvfb display (1280 x 1024, 24-bit, or XVFB_SCREEN, such as
-# 1920x1080x24) and ends the display afterwards: the one way the window tests and the window benchmarks get a display. The
-# command finds the server's process id in XVFB_PID.
+# Runs a command on a private Xvfb display (1280 x 1024, 24-bit, or XVFB_SCREEN, e.g.
+# 1920x1080x24) and ends the display afterwards: the one way the window tests and the
+# window benchmarks get a display. The command finds the server's process id in XVFB_PID.
 #
-#   tests/support/run_in_xvfb.sh COMMAND [ARG ...]
+#   [XVFB_SCREEN=WxHxD] tests/support/run_in_xvfb.sh COMMAND [ARG ...]
 #
 # Xvfb chooses a free display number itself (-displayfd), so runs started at the same
 # time, from parallel tests or other build trees, never race for one. The command starts

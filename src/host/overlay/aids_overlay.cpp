@@ -2,14 +2,30 @@
 
 namespace marquee {
 
-std::string AidsOverlay::Shown(const ScreenSnapshot& screen, Nanos t) const {
-  return StatusText(screen.prompter, t) + "|" + std::to_string(aids_.marker_row()) +
-         (screen.prompter.mirrored() ? "|mirrored" : "");
+const std::string& AidsOverlay::Shown(const ScreenSnapshot& screen, Nanos t) const {
+  // The strip's text reads the time in whole seconds of the elapsed time alone.
+  const Nanos second = screen.prompter.Elapsed(t) / kSecond;
+  if (text_.empty() || !(screen.prompter == text_status_) || second != text_second_ ||
+      aids_.marker_row() != text_marker_) {
+    text_ = StatusText(screen.prompter, t) + "|" + std::to_string(aids_.marker_row()) +
+            (screen.prompter.mirrored() ? "|mirrored" : "");
+    text_status_ = screen.prompter;
+    text_second_ = second;
+    text_marker_ = aids_.marker_row();
+  }
+  return text_;
+}
+
+std::optional<RowSet> AidsOverlay::RowsDrawn(int width, int height) const {
+  const AidsRows rows = RowsOfAids(width, height, aids_.marker_row());
+  RowSet drawn(RowSpan{rows.marker_first, rows.marker_end});
+  drawn.Add(RowSpan{rows.strip_first, rows.strip_end});
+  return drawn;
 }
 
 Picture& AidsOverlay::Apply(Picture& frame, RowSet& changed, const ScreenSnapshot& screen,
                             Nanos t) {
-  std::string shown = Shown(screen, t);
+  std::string shown = Shown(screen, t);  // a copy: shown_ is what the frame shows
   const AidsRows rows = RowsOfAids(frame.width, frame.height, aids_.marker_row());
   if (shown != shown_ || frame.width != width_ || frame.height != height_) {
     // Where they were goes out again without them, and where they are now with them.

@@ -12,6 +12,7 @@
 
 #include "host/overlay/reading_aids.h"
 #include "host/present/overlay.h"
+#include "machine/prompter_status.h"
 
 namespace marquee {
 
@@ -24,6 +25,8 @@ class AidsOverlay : public Overlay {
     return aids_.enabled() && screen.prompter.showing();
   }
   int LeastWidth() const override { return kAidsMinimumWidth; }
+  // The marker's band and the strip.
+  std::optional<RowSet> RowsDrawn(int width, int height) const override;
   bool NeedsRedraw(const ScreenSnapshot& screen, Nanos t) const override {
     return Shown(screen, t) != shown_;
   }
@@ -32,8 +35,10 @@ class AidsOverlay : public Overlay {
   void Forget() override { shown_.clear(); }
 
  private:
-  // What the aids show over a frame of `screen` at `t`.
-  std::string Shown(const ScreenSnapshot& screen, Nanos t) const;
+  // What the aids show over a frame of `screen` at `t`: made anew only when the status,
+  // the second of the elapsed time or the marker changed (it is asked for every frame,
+  // and more often).
+  const std::string& Shown(const ScreenSnapshot& screen, Nanos t) const;
 
   const ReadingAids& aids_;
   std::string shown_;  // what the last frame showed of them; empty when none did
@@ -41,6 +46,11 @@ class AidsOverlay : public Overlay {
   int width_ = 0;      // its size
   int height_ = 0;
   std::vector<std::uint32_t> under_;  // what they covered in the frame they were drawn over
+  // The last text Shown made, and what it was made of.
+  mutable std::string text_;
+  mutable PrompterStatus text_status_;
+  mutable Nanos text_second_ = -1;
+  mutable int text_marker_ = -1;
 };
 
 }  // namespace marquee

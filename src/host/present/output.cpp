@@ -64,12 +64,25 @@ int Output::LeastWidth(OverlaySet active) const {
   return least;
 }
 
+bool Output::RowsOver(OverlaySet active, int lines) const {
+  if (active == 0 || lines <= 0 || backend_.OutputColumns() > 0) return false;
+  const int width = picture_shape::WidthFor(lines);
+  if (!backend_.TakesRowsOver(width, lines)) return false;
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if ((active & (OverlaySet{1} << i)) && !overlays_[i]->RowsDrawn(width, lines)) return false;
+  }
+  return true;
+}
+
 bool Output::FitComposer(const ScreenSnapshot& screen, OverlaySet active) {
   const int known = backend_.OutputLines();
   const int lines = known > 0 ? known : kUnknownLines;
   int columns = backend_.OutputColumns();
-  // What is drawn over the frame is drawn at the output's own shape.
-  if (columns <= 0 && LeastWidth(active) > 0) columns = picture_shape::WidthFor(lines);
+  // What is drawn over the frame is drawn at the output's own shape: over the whole
+  // frame, or over its rows alone where the backend scales the rest.
+  if (columns <= 0 && LeastWidth(active) > 0 && !RowsOver(active, known)) {
+    columns = picture_shape::WidthFor(lines);
+  }
   const int width = columns > 0 ? columns : (screen.on.width > 0 ? screen.on.width : 320);
   if (composer_ && composer_->options().height == lines && composer_->options().width == width) {
     return false;
@@ -133,6 +146,9 @@ void Output::PresentComposed(const ScreenSnapshot& screen, const ScreenSnapshot&
   composer_->Compose(screen, before, t, composed_);
   if (active == 0) {
     backend_.Upload(composed_, 0, composed_.height);
+  } else if (composed_.width != picture_shape::WidthFor(composed_.height) &&
+             RowsOver(active, composed_.height)) {
+    HandOnRowsOver(screen, t, active);
   } else {
     Picture* frame = &composed_;
     const int factor = WholeFactorFor(composed_.width, LeastWidth(active));
@@ -148,6 +164,59 @@ void Output::PresentComposed(const ScreenSnapshot& screen, const ScreenSnapshot&
   plain_shown_ = false;  // what the backend holds is no plain picture
   last_ = &composed_;
   last_position_ = composed_position_;
+}
+
+void Output::HandOnRowsOver(const ScreenSnapshot& screen, Nanos t, OverlaySet active) {
+  backend_.Upload(composed_, 0, composed_.height);
+  const int height = composed_.height;
+  const int width = picture_shape::WidthFor(height);
+  RowSet rows;
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if (active & (OverlaySet{1} << i)) rows.Add(*overlays_[i]->RowsDrawn(width, height));
+  }
+  // Those rows of the frame scaled as the backend scales the rest (row for row: the
+  // frame is composed at the output's lines), then drawn over.
+  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (over_.width != width || over_.height != height || over_.pixels.size() != size) {
+    over_ = Picture{width, height, std::vector<std::uint32_t>(size, 0u)};
+  }
+  if (over_columns_.size() != static_cast<std::size_t>(width) || over_columns_for_ != composed_.width) {
+    over_columns_.resize(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+      over_columns_[static_cast<std::size_t>(x)] = SourceColumnOf(x, width, composed_.width);
+    }
+    over_columns_for_ = composed_.width;
+  }
+  const auto row_of = [](Picture& picture, int y) {
+    return &picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)];
+  };
+  const std::size_t narrow_bytes = static_cast<std::size_t>(composed_.width) * sizeof(std::uint32_t);
+  for (const RowSpan& span : rows.spans()) {
+    const int first = std::max(span.first, 0);
+    for (int y = first; y < std::min(span.end, height); ++y) {
+      const std::uint32_t* from = row_of(composed_, y);
+      std::uint32_t* to = row_of(over_, y);
+      // A row of text repeats over several lines: those are copies of the line above.
+      if (y > first && std::memcmp(from, from - composed_.width, narrow_bytes) == 0) {
+        std::memcpy(to, to - width, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+        continue;
+      }
+      for (int x = 0; x < width; ++x) to[x] = from[over_columns_[static_cast<std::size_t>(x)]];
+    }
+  }
+  RowSet changed = rows;
+  Picture* out = &over_;
+  drawn_on_.clear();
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if (!(active & (OverlaySet{1} << i))) continue;
+    drawn_on_.push_back(out);
+    out = &overlays_[i]->Apply(*out, changed, screen, t);
+  }
+  backend_.UploadOver(*out, rows);
+  std::size_t k = drawn_on_.size();
+  for (std::size_t i = overlays_.size(); i-- > 0;) {
+    if (active & (OverlaySet{1} << i)) overlays_[i]->Restore(*drawn_on_[--k]);
+  }
 }
 
 void Output::PresentPlain(const ScreenSnapshot& screen, Nanos t, OverlaySet active) {

@@ -5,7 +5,10 @@
 // While the prompter display's text area scrolls, a frame is composed at the output's
 // lines with the area at its position at the frame's time (host/present/frame_composer.h);
 // otherwise it is the snapshot's picture as it is, of which only the rows that changed go
-// to the backend (with the rows the overlays change). Text modes blink by the frame's
+// to the backend (with the rows the overlays change). Where every active overlay draws
+// over a few rows alone and the backend can show such rows over the frame it scales
+// (Presenter::TakesRowsOver), a composed frame goes to it at the picture's own width as
+// without them, and only those rows at the output's size: the overlays cost what they draw. Text modes blink by the frame's
 // time. Time is the machine's timeline; an output neither waits nor looks at a clock:
 // whoever drives it does (the window loop, a virtual display), and hands it the newest
 // snapshot and the one before it at every call. An output, its backend and its overlays
@@ -76,8 +79,13 @@ class Output {
   // The composer for the backend's current size (made anew when it changed); true when
   // it was made anew.
   bool FitComposer(const ScreenSnapshot& screen, OverlaySet active);
+  // The active overlays draw over rows alone, which the backend takes over a frame of
+  // `lines` it scales itself.
+  bool RowsOver(OverlaySet active, int lines) const;
   void PresentComposed(const ScreenSnapshot& screen, const ScreenSnapshot& before, Nanos t,
                        OverlaySet active);
+  // The composed frame as it is, and the rows the overlays draw over at the output's size.
+  void HandOnRowsOver(const ScreenSnapshot& screen, Nanos t, OverlaySet active);
   void PresentPlain(const ScreenSnapshot& screen, Nanos t, OverlaySet active);
   // Applies the active overlays to `frame`, of which rows `changed` differ from the last
   // frame handed on, hands the result's changed rows to the backend, and lets the
@@ -107,6 +115,11 @@ class Output {
 
   // While overlays are active: the frame they are drawn over, widened where they need.
   Picture kept_;
+  // While they draw over rows alone: those rows at the output's size (the rest unused),
+  // and the frame's column under each of its columns.
+  Picture over_;
+  std::vector<int> over_columns_;
+  int over_columns_for_ = -1;
 
   const Picture* last_ = nullptr;  // the frame last presented, before its overlays
   double last_position_ = 0;

@@ -6,6 +6,8 @@
 // keeps what it made of that output's last frame.
 #pragma once
 
+#include <optional>
+
 #include "host/present/row_set.h"
 #include "host/snapshot/screen_snapshot.h"
 #include "machine/screen_picture.h"
@@ -23,6 +25,15 @@ class Overlay {
   // first by the least whole factor that reaches it, and while it is active frames are
   // composed at the output's own width.
   virtual int LeastWidth() const { return 0; }
+  // Where it draws over a few rows alone, over the frame it is given, and leaves every
+  // other row as it is: those rows of a frame of `width` x `height` (at the state it would
+  // be applied in now). Nothing (the default) when it may change any row or returns a
+  // picture of its own (turning the frame); frames then come to it whole.
+  virtual std::optional<RowSet> RowsDrawn(int width, int height) const {
+    (void)width;
+    (void)height;
+    return std::nullopt;
+  }
   // What it would make of a frame at `t` differs from what it made of the last one (the
   // aids' clock ticked on, their marker moved): a frame is wanted though the picture has
   // not changed.

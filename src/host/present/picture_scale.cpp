@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace marquee {
 
@@ -17,6 +18,12 @@ RowSet ScaleRows(const Picture& in, RowSpan rows, int width, int height, Picture
   rows.first = std::clamp(rows.first, 0, in.height);
   rows.end = std::clamp(rows.end, rows.first, in.height);
   RowSet written;
+  // The source column of each column, found once for all the rows.
+  std::vector<int> columns;
+  if (width != in.width) {
+    columns.resize(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) columns[static_cast<std::size_t>(x)] = SourceColumnOf(x, width, in.width);
+  }
   int last_source = -1;
   const std::uint32_t* last_out = nullptr;
   for (int y = 0; y < height; ++y) {
@@ -31,7 +38,7 @@ RowSet ScaleRows(const Picture& in, RowSpan rows, int width, int height, Picture
       if (width == in.width) {
         std::memcpy(line, from, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
       } else {
-        for (int x = 0; x < width; ++x) line[x] = from[SourceColumnOf(x, width, in.width)];
+        for (int x = 0; x < width; ++x) line[x] = from[columns[static_cast<std::size_t>(x)]];
       }
     }
     last_source = source;

@@ -4,6 +4,7 @@
 // only the rows that changed; a presenter only keeps and shows them.
 #pragma once
 
+#include "host/present/row_set.h"
 #include "machine/screen_picture.h"
 #include "machine/types.h"
 
@@ -29,6 +30,22 @@ class Presenter {
   // How many columns a composed frame should have; 0 when the picture's own width will
   // do (the presenter widens it).
   virtual int OutputColumns() const { return 0; }
+  // Whether a frame of the output's own `width` x `height` may come to it as a picture
+  // at the picture's own width (which it scales, as ever) with a few rows at the output's
+  // size over it (UploadOver), so that what is drawn over a few rows (the reading aids)
+  // costs those rows alone. When not, such frames come whole at the output's size.
+  virtual bool TakesRowsOver(int width, int height) const {
+    (void)width;
+    (void)height;
+    return false;
+  }
+  // Rows `rows` of `over`, a picture of the output's size, shown instead of those rows of
+  // the scaled picture uploaded for the same frame. They hold for that frame: a frame
+  // presented without them has none over it.
+  virtual void UploadOver(const Picture& over, const RowSet& rows) {
+    (void)over;
+    (void)rows;
+  }
   // The output must be shown whole at the next present (it was uncovered or resized).
   virtual void Repaint() = 0;
   // What it held is gone (a renderer lost its textures): the next upload is taken whole.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "host/sdl/surface_output.h"
 #include "host/sdl/texture_output.h"
 #include "host/sdl/window_geometry.h"
+#include "host/sdl/x11_placement.h"
 
 namespace marquee {
 
@@ -57,6 +59,21 @@ std::unique_ptr<Presenter> OpenOutput(SDL_Window* window, WindowRenderer choice,
   return output;
 }
 
+// How long a window manager may take to grant fullscreen before the window fills the
+// display by itself. Where none runs, nothing is waited for.
+constexpr Uint64 kWindowManagerGraceMs = 500;
+constexpr Uint32 kPlacementLookMs = 10;
+
+// The bounds of the display the window is on.
+std::optional<Box> DisplayBox(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect bounds{};
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+    return std::nullopt;
+  }
+  return Box{bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& options, std::string* error) {
@@ -94,8 +111,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& options, std::strin
   SDL_SetWindowMinimumSize(window, kScaleUnitWidth / 2, kScaleUnitHeight / 2);
   std::unique_ptr<SdlWindow> result(new SdlWindow(window));
   result->output_ = std::move(output);
-  result->windowed_w_ = size.w;
-  result->windowed_h_ = size.h;
+  // The place to go back to from fullscreen: where the window was asked to open (SDL
+  // centres it on the display's bounds).
+  SDL_Rect bounds = usable;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = usable;
+  result->windowed_ = Box{bounds.x + (bounds.w - size.w) / 2, bounds.y + (bounds.h - size.h) / 2,
+                          size.w, size.h};
+  if (options.fullscreen) {
+    result->SettleFullscreen();
+  } else {
+    SDL_GetWindowPosition(window, &result->windowed_.x, &result->windowed_.y);
+  }
   result->ShowPointer();
   return result;
 }
@@ -111,23 +137,57 @@ void SdlWindow::Upload(const Picture& picture, int first_row, int end_row) {
 }
 
 void SdlWindow::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (full) {
-    SDL_SetWindowFullscreen(window_, 0);
-    // Without a window manager nothing would give the window its size back.
-    if (windowed_w_ > 0 && windowed_h_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+  if (fullscreen()) {
+    LeaveFullscreen();
   } else {
-    SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SettleFullscreen();
   }
   ShowPointer();
   output_->Repaint();
 }
 
+void SdlWindow::SettleFullscreen() {
+  fullscreen_ = Fullscreen::Desktop;
+  const std::optional<Box> display = DisplayBox(window_);
+  const std::optional<bool> manager = X11WindowManagerRuns(window_);
+  // Only the X server can say what SDL's request came to; elsewhere SDL's word holds.
+  if (!display || !manager) return;
+  const Uint64 give_up = SDL_GetTicks64() + (*manager ? kWindowManagerGraceMs : 0);
+  for (;;) {
+    const std::optional<Box> shown = X11WindowBox(window_);
+    if (!shown || *shown == *display) return;
+    if (SDL_GetTicks64() >= give_up) break;
+    SDL_Delay(kPlacementLookMs);
+  }
+  // Not granted: a window without borders that covers the display does the same.
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display->x, display->y);
+  SDL_SetWindowSize(window_, display->w, display->h);
+  SDL_RaiseWindow(window_);
+  fullscreen_ = Fullscreen::Borderless;
+}
+
+void SdlWindow::LeaveFullscreen() {
+  if (fullscreen_ == Fullscreen::Borderless) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+  fullscreen_ = Fullscreen::Off;
+  // Without a window manager nothing would give the window its size and place back.
+  if (windowed_.w > 0 && windowed_.h > 0) {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+}
+
 void SdlWindow::ShowPointer() {
   // Fullscreen is for prompting: the pointer would sit on the text.
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
+  SDL_ShowCursor(fullscreen() ? SDL_DISABLE : SDL_ENABLE);
 }
 
 }  // namespace marquee

@@ -13,6 +13,7 @@
 
 #include "host/present/presenter.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/window_geometry.h"
 #include "machine/screen_picture.h"
 #include "machine/types.h"
 
@@ -36,6 +37,10 @@ class SdlWindow : public Presenter {
   Nanos FramePeriod() const override { return output_->FramePeriod(); }
   // The height of the 4:3 picture in the window's pixels.
   int OutputLines() const override { return output_->OutputLines(); }
+  bool TakesRowsOver(int width, int height) const override {
+    return output_->TakesRowsOver(width, height);
+  }
+  void UploadOver(const Picture& over, const RowSet& rows) override { output_->UploadOver(over, rows); }
   // Something uncovered, resized or reset the window: it needs presenting whole.
   void Repaint() override { output_->Repaint(); }
   // The renderer lost its textures: the next frame must be uploaded again.
@@ -43,21 +48,31 @@ class SdlWindow : public Presenter {
   // What draws the pictures: "surface", or the name of SDL's renderer.
   const char* Name() const override { return output_->Name(); }
 
+  // Fullscreen on the display the window is on, or back to the window's old size and
+  // place. Where the window manager does not grant fullscreen (or none runs), the window
+  // fills the display as a borderless window at its origin instead.
   void ToggleFullscreen();
   // The pointer is hidden while this window is fullscreen (SDL has one pointer for all
   // windows: the operator's window decides).
   void ShowPointer();
+  bool fullscreen() const { return fullscreen_ != Fullscreen::Off; }
   SDL_Window* sdl_window() const { return window_; }
   // SDL's number for the window, which its events carry.
   Uint32 id() const { return SDL_GetWindowID(window_); }
 
  private:
+  enum class Fullscreen { Off, Desktop, Borderless };
+
   explicit SdlWindow(SDL_Window* window) : window_(window) {}
+  // SDL's fullscreen has been asked for: keeps it where the window fills its display,
+  // and otherwise takes a borderless window of the display's size.
+  void SettleFullscreen();
+  void LeaveFullscreen();
 
   SDL_Window* window_;
   std::unique_ptr<Presenter> output_;  // goes before the window
-  int windowed_w_ = 0;  // the size to go back to from fullscreen
-  int windowed_h_ = 0;
+  Fullscreen fullscreen_ = Fullscreen::Off;
+  Box windowed_;  // the size and place to go back to from fullscreen
 };
 
 }  // namespace marquee

@@ -68,9 +68,112 @@ void SurfaceOutput::Convert(SDL_Surface* surface, int first, int end) {
                     surface->pitch);
 }
 
+Box SurfaceOutput::PictureBox() const {
+  int w = 0;
+  int h = 0;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+#else
+  SDL_GetWindowSize(window_, &w, &h);
+#endif
+  return FitPicture(w, h);
+}
+
+bool SurfaceOutput::TakesRowsOver(int width, int height) const {
+  const Box box = PictureBox();
+  return width > 0 && height > 0 && box.w == width && box.h == height;
+}
+
+void SurfaceOutput::DropOver(int first, int end) {
+  end = std::min(end, static_cast<int>(over_in_.size()));
+  const bool picture = kept_.width > 0 && kept_.height > 0 && over_.height > 0;
+  for (int y = std::max(first, 0); y < end; ++y) {
+    const auto row = static_cast<std::size_t>(y);
+    if (!over_in_[row]) continue;
+    over_in_[row] = 0;
+    over_dirty_[row] = 0;
+    // The picture's row that the scaler draws on this row of the box.
+    if (picture) dirty_[static_cast<std::size_t>(PictureScaler::SourceOf(y, over_.height, kept_.height))] = 1;
+  }
+}
+
+void SurfaceOutput::UploadOver(const Picture& over, const RowSet& rows) {
+  const std::size_t size = static_cast<std::size_t>(std::max(over.width, 0)) *
+                           static_cast<std::size_t>(std::max(over.height, 0));
+  if (size == 0 || over.pixels.size() < size) return;
+  needs_present_ = true;
+  over_given_ = true;
+  if (over_.width != over.width || over_.height != over.height) {
+    DropOver(0, over_.height);
+    over_.width = over.width;
+    over_.height = over.height;
+    over_.pixels.assign(size, 0u);
+    over_in_.assign(static_cast<std::size_t>(over.height), 0);
+    over_dirty_.assign(static_cast<std::size_t>(over.height), 0);
+  }
+  const std::size_t bytes = static_cast<std::size_t>(over.width) * sizeof(std::uint32_t);
+  int y = 0;
+  const auto take = [&](int end) {
+    for (; y < end; ++y) {
+      const auto row = static_cast<std::size_t>(y);
+      const std::size_t at = row * static_cast<std::size_t>(over.width);
+      if (over_in_[row] && std::memcmp(&over_.pixels[at], &over.pixels[at], bytes) == 0) continue;
+      std::memcpy(&over_.pixels[at], &over.pixels[at], bytes);
+      over_in_[row] = 1;
+      over_dirty_[row] = 1;
+    }
+  };
+  for (const RowSpan& span : rows.spans()) {
+    const int first = std::clamp(span.first, 0, over.height);
+    const int last = std::clamp(span.end, first, over.height);
+    DropOver(y, first);
+    y = first;
+    take(last);
+  }
+  DropOver(y, over.height);
+}
+
+void SurfaceOutput::DrawOver(SDL_Surface* surface, const Box& box, const RowSet& rows,
+                             RowSet& written) {
+  if (over_.width != box.w || over_.height != box.h || box.x < 0 || box.y < 0 ||
+      box.x + box.w > surface->w || box.y + box.h > surface->h) {
+    return;
+  }
+  const bool native = Native(surface);
+  const std::size_t bytes = static_cast<std::size_t>(box.w) * sizeof(std::uint32_t);
+  const auto copy = [&](int y) {
+    const auto row = static_cast<std::size_t>(y);
+    over_dirty_[row] = 0;
+    const std::uint32_t* from = &over_.pixels[row * static_cast<std::size_t>(over_.width)];
+    const int target = box.y + y;
+    if (native) {
+      auto* line = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(target) * surface->pitch;
+      std::memcpy(reinterpret_cast<std::uint32_t*>(line) + box.x, from, bytes);
+    } else {
+      std::memcpy(staging_.data() + static_cast<std::size_t>(target) * static_cast<std::size_t>(surface->w) + box.x,
+                  from, bytes);
+      Convert(surface, target, target + 1);
+    }
+    written.Add(RowSpan{target, target + 1});
+  };
+  // Rows over that the scaler has just drawn the picture on, then those that changed.
+  for (const RowSpan& span : rows.spans()) {
+    for (int target = std::max(span.first, box.y); target < std::min(span.end, box.y + box.h); ++target) {
+      if (over_in_[static_cast<std::size_t>(target - box.y)]) copy(target - box.y);
+    }
+  }
+  for (int y = 0; y < box.h; ++y) {
+    if (over_in_[static_cast<std::size_t>(y)] && over_dirty_[static_cast<std::size_t>(y)]) copy(y);
+  }
+}
+
 void SurfaceOutput::Present() {
   // Made anew by SDL after a resize (its old pixels are gone then).
   needs_present_ = false;
+  // A frame that came without rows over has none.
+  if (!over_given_) DropOver(0, over_.height);
+  over_given_ = false;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface || surface->w <= 0 || surface->h <= 0) return;
   if (surface->w != surface_w_ || surface->h != surface_h_) whole_ = true;
@@ -78,7 +181,7 @@ void SurfaceOutput::Present() {
   surface_h_ = surface->h;
   const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
   const Box box = FitPicture(surface->w, surface->h);
-  rects_.clear();
+  RowSet written;
   if (whole_) {
     if (Native(surface)) {
       ClearOutside(box, PixelTarget{static_cast<std::uint32_t*>(surface->pixels), surface->w,
@@ -87,9 +190,9 @@ void SurfaceOutput::Present() {
       staging_.assign(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h), 0u);
       Convert(surface, 0, surface->h);
     }
-    Draw(surface, box, 0, kept_.height);
+    written.Add(Draw(surface, box, 0, kept_.height));
   } else {
-    // Each run of changed rows is drawn and handed on as one rectangle.
+    // Each run of changed rows is drawn as one.
     for (int y = 0; y < kept_.height;) {
       if (!dirty_[static_cast<std::size_t>(y)]) {
         ++y;
@@ -97,22 +200,25 @@ void SurfaceOutput::Present() {
       }
       const int first = y;
       while (y < kept_.height && dirty_[static_cast<std::size_t>(y)]) ++y;
-      const RowSpan span = Draw(surface, box, first, y);
-      if (span.empty()) continue;
-      // Runs close together go to the window system as one rectangle: each is a request
-      // of its own, dearer than the few unchanged lines between them.
+      written.Add(Draw(surface, box, first, y));
+    }
+  }
+  if (!over_in_.empty()) DrawOver(surface, box, RowSet(written), written);
+  if (locked) SDL_UnlockSurface(surface);
+  std::fill(dirty_.begin(), dirty_.end(), 0);
+  if (whole_) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!written.empty()) {
+    // Runs close together go to the window system as one rectangle: each is a request of
+    // its own, dearer than the few unchanged lines between them.
+    rects_.clear();
+    for (const RowSpan& span : written.spans()) {
       if (!rects_.empty() && span.first - (rects_.back().y + rects_.back().h) <= kJoinedGap) {
         rects_.back().h = span.end - rects_.back().y;
       } else {
         rects_.push_back(SDL_Rect{box.x, span.first, box.w, span.end - span.first});
       }
     }
-  }
-  if (locked) SDL_UnlockSurface(surface);
-  std::fill(dirty_.begin(), dirty_.end(), 0);
-  if (whole_) {
-    SDL_UpdateWindowSurface(window_);
-  } else if (!rects_.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }
   whole_ = false;
@@ -120,15 +226,6 @@ void SurfaceOutput::Present() {
 
 Nanos SurfaceOutput::FramePeriod() const { return RefreshPeriod(window_); }
 
-int SurfaceOutput::OutputLines() const {
-  int w = 0;
-  int h = 0;
-#if SDL_VERSION_ATLEAST(2, 26, 0)
-  SDL_GetWindowSizeInPixels(window_, &w, &h);
-#else
-  SDL_GetWindowSize(window_, &w, &h);
-#endif
-  return FitPicture(w, h).h;
-}
+int SurfaceOutput::OutputLines() const { return PictureBox().h; }
 
 }  // namespace marquee
