@@ -120,12 +120,14 @@ TEST(Countdown, AControllerButtonStartsItAndItsLeaveButtonLeaves) {
     c.rig.host.KeyAt(ms(3'000), kEsc);
     EXPECT_EQ(c.Run(), Next::DrawEditorScreen);
     EXPECT_EQ(c.first_step < 0, leaves);
-    if (!leaves) EXPECT_LT(c.first_step, ms(1'100));
+    if (!leaves) {
+      EXPECT_LT(c.first_step, ms(1'100));
+    }
   }
 }
 
 TEST(Countdown, NoneSetIsTheDisplayAsAlways) {
-  for (const std::int16_t spare : {0, 61, -1}) {
+  for (const std::int16_t spare : {std::int16_t{0}, std::int16_t{61}, std::int16_t{-1}}) {
     SCOPED_TRACE(spare);
     CountdownRig c(spare);
     c.rig.host.KeyAt(ms(1'000), kEsc);

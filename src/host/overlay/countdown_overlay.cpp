@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "host/overlay/fill_box.h"
 #include "machine/glyphs.h"
 
 namespace marquee {
@@ -22,17 +23,6 @@ int Scale(int height) { return std::max(1, height * 4 / (5 * kGlyphHeight)); }
 // right, so that the digits read from a distance.
 int Bold(int scale) { return std::max(1, scale / 2); }
 int Edge(int scale) { return std::max(1, scale / 4); }
-
-void Fill(Picture& picture, int x0, int y0, int x1, int y1, std::uint32_t colour) {
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, picture.width);
-  y1 = std::min(y1, picture.height);
-  for (int y = y0; y < y1; ++y) {
-    std::fill_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width + x0,
-                std::max(x1 - x0, 0), colour);
-  }
-}
 
 }  // namespace
 
@@ -64,9 +54,9 @@ void DrawCountdown(int seconds, bool mirrored, Picture& picture) {
           const int y = top + row * scale;
           const int x_end = x + scale + bold;
           if (lit) {
-            Fill(picture, x, y, x_end, y + scale, kDigitColour);
+            FillBox(picture, x, y, x_end, y + scale, kDigitColour);
           } else {
-            Fill(picture, x - edge, y - edge, x_end + edge, y + scale + edge, kEdgeColour);
+            FillBox(picture, x - edge, y - edge, x_end + edge, y + scale + edge, kEdgeColour);
           }
         }
       }

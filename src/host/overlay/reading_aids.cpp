@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/overlay/fill_box.h"
 #include "host/present/picture_scale.h"
 #include "machine/glyphs.h"
 
@@ -30,23 +31,12 @@ std::string ClockText(Nanos t) {
   return text;
 }
 
-void Fill(Picture& picture, int x0, int y0, int x1, int y1, std::uint32_t colour) {
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, picture.width);
-  y1 = std::min(y1, picture.height);
-  for (int y = y0; y < y1; ++y) {
-    std::fill_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width + x0,
-                std::max(x1 - x0, 0), colour);
-  }
-}
-
 // An arrow pointing into the picture from its left or right edge, centred on row y.
 void Arrow(Picture& picture, int y, int size, bool from_left) {
   for (int dy = -size; dy <= size; ++dy) {
     const int length = (size - std::abs(dy)) * 2 + 1;
     const int x0 = from_left ? 0 : picture.width - length;
-    Fill(picture, x0, y + dy, x0 + length, y + dy + 1, kMarkerColour);
+    FillBox(picture, x0, y + dy, x0 + length, y + dy + 1, kMarkerColour);
   }
 }
 
@@ -58,7 +48,7 @@ void Text(Picture& picture, const std::string& text, int x, int y, int scale, bo
         if (!(shape[static_cast<std::size_t>(row)] & (0x80 >> col))) continue;
         int px = x + (static_cast<int>(i) * 8 + col) * scale;
         if (mirrored) px = picture.width - 1 - px - (scale - 1);
-        Fill(picture, px, y + row * scale, px + scale, y + (row + 1) * scale, kStripText);
+        FillBox(picture, px, y + row * scale, px + scale, y + (row + 1) * scale, kStripText);
       }
     }
   }
@@ -125,7 +115,7 @@ void DrawReadingAids(const PrompterStatus& status, Nanos now, int marker_row, Pi
   Arrow(picture, marker_y, kArrowSize * scale, false);
 
   const int strip = kStripRows * scale;
-  Fill(picture, 0, picture.height - strip, picture.width, picture.height, kStripColour);
+  FillBox(picture, 0, picture.height - strip, picture.width, picture.height, kStripColour);
   Text(picture, StatusText(status, now), 8 * scale, picture.height - strip + scale, scale,
        status.mirrored());
 }
