@@ -213,6 +213,18 @@ send HUP HUP
 # read-only directories, so a root run is made as an unprivileged user.
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups); fi
+# That user may not reach the build tree (a checkout under a private folder, as mktemp -d
+# makes): the program and its font are copied where it can, and those runs use the copy.
+marquee_as_user=$marquee
+if [ "${#as_user[@]}" -gt 0 ] && ! "${as_user[@]}" test -x "$marquee"; then
+  mkdir -p "$work/bin"
+  cp "$marquee" "$work/bin/marquee"
+  font=$(dirname "$marquee")/22col.fnt
+  [ -f "$font" ] && cp "$font" "$work/bin/"
+  chmod -R a+rX "$work/bin"
+  chmod 755 "$work"
+  marquee_as_user=$work/bin/marquee
+fi
 new_case start_dir_removed <<'S'
 key Space
 type A folder that went
@@ -222,7 +234,7 @@ S
 mkdir -p "$run/state"
 chmod 777 "$run" "$run/files" "$run/dumps" "$run/state"
 chmod 755 "$work"
-start "${as_user[@]}" env "XDG_STATE_HOME=$run/state/deeper"
+marquee=$marquee_as_user start "${as_user[@]}" env "XDG_STATE_HOME=$run/state/deeper"
 rm -rf "$run/files"
 kill -TERM "$pid"; kill -HUP "$pid"
 finish_run
@@ -244,7 +256,7 @@ chmod 777 "$run" "$run/dumps" "$run/home"
 chmod 755 "$work"
 chmod 555 "$run/files"
 send_locked() {
-  start "${as_user[@]}" env -u XDG_STATE_HOME "HOME=$run/home" || return
+  marquee=$marquee_as_user start "${as_user[@]}" env -u XDG_STATE_HOME "HOME=$run/home" || return
   kill -INT "$pid"; kill -TERM "$pid"
   finish_run
 }
