@@ -62,13 +62,27 @@ expect 4 "cannot write the frame picture /proc/frame-" \
   "${headless[@]}" --script "$work/idle.script" --present-frames /proc
 mkdir -p "$work/read-only" && chmod 555 "$work/read-only"
 touch "$work/frames.log"
-as_user=()
+run_as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   chmod 755 "$work" && chmod 666 "$work/frames.log"
-  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  run_as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  # That user may not reach the build tree (a checkout under a private folder, as mktemp -d
+  # makes): it runs a copy of the program, its font and the sanitizer's suppressions.
+  mkdir -p "$work/bin"
+  cp "$marquee" "$work/bin/marquee"
+  font=$(dirname "$marquee")/22col.fnt
+  [ -f "$font" ] && cp "$font" "$work/bin/"
+  if [[ "${TSAN_OPTIONS:-}" =~ suppressions=([^:]+) ]]; then
+    cp "${BASH_REMATCH[1]}" "$work/bin/tsan.supp"
+    export TSAN_OPTIONS=${TSAN_OPTIONS/${BASH_REMATCH[1]}/$work/bin/tsan.supp}
+  fi
+  chmod -R a+rX "$work/bin"
+  run_as_user+=("$work/bin/marquee" "${headless[@]:1}")
+else
+  run_as_user=("${headless[@]}")
 fi
 expect 4 "cannot write the frame picture $work/read-only/frame-.*: Permission denied" \
-  "${as_user[@]}" "${headless[@]}" --script "$work/idle.script" --present-frames "$work/read-only" \
+  "${run_as_user[@]}" --script "$work/idle.script" --present-frames "$work/read-only" \
   --present-log "$work/frames.log"
 [ -z "$(ls -A "$work/read-only")" ] || fail "pictures were written into the read-only directory"
 # The run was not cut short: the log holds its header and a line for each of its frames.
