@@ -22,8 +22,9 @@ set(MARQUEE_INCLUDE_RULES
   "host/run:host/bridge,host/snapshot,host/input,host/clock,machine"
   "host/present:host/bridge,host/snapshot,host/input,host/clock,machine"
   "host/overlay:host/present,host/snapshot,machine"
-  "host/headless:host/run,host/present,host/overlay,host/snapshot,host/input,host/clock,machine"
-  "host/sdl:host/run,host/present,host/overlay,host/bridge,host/snapshot,host/input,host/clock,machine"
+  "host/remote:host/overlay,host/present,host/bridge,host/snapshot,host/input,host/clock,machine"
+  "host/headless:host/remote,host/run,host/present,host/overlay,host/snapshot,host/input,host/clock,machine"
+  "host/sdl:host/remote,host/run,host/present,host/overlay,host/bridge,host/snapshot,host/input,host/clock,machine"
   "app:host/present,machine")
 # The program's own headers at the top of src/, which only the program's folders use.
 set(MARQUEE_PROGRAM_HEADERS session.h next.h)

@@ -1,0 +1,71 @@
+// Where the remotes and the program meet, on no thread of its own: the remotes' servers
+// (any thread) hand in commands and read the status; the program's side takes the
+// commands at its polls and publishes its display's status; the operator's front-end
+// tells its reading line and aids. Every call holds a short lock and nothing more, so no
+// side ever waits on another's work: a network thread never waits on the program or the
+// window, and they never wait on the network.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "host/remote/remote_command.h"
+#include "host/remote/remote_status.h"
+#include "machine/prompter_status.h"
+#include "machine/types.h"
+
+namespace marquee {
+
+class RemoteHub {
+ public:
+  // Commands waiting for the program at most; more are dropped (and counted).
+  static constexpr std::size_t kMaxWaiting = 256;
+
+  // `clock` reads the machine's timeline from any thread (real time); without one the
+  // status is told at the time of the program's last report (virtual time stands still
+  // between the program's polls).
+  explicit RemoteHub(std::function<Nanos()> clock = {}) : clock_(std::move(clock)) {}
+
+  // Before any server starts: called after every change of what the status is made of,
+  // on the thread that made it, outside the lock. It must not block (post to an event
+  // loop, wake a thread).
+  void AddChangeListener(std::function<void()> listener);
+
+  // The servers' side, any thread.
+  // Queues a command for the program; false when too many wait (it is dropped).
+  bool Submit(const RemoteCommand& command);
+  RemoteStatus Status() const;
+  // Moves whenever what the status is made of changes (not with the time alone).
+  std::uint64_t serial() const;
+  std::uint64_t dropped() const;  // commands dropped because too many waited
+
+  // The program's side.
+  // Hands every waiting command to `out` (appended), in the order they came.
+  void TakeCommands(std::vector<RemoteCommand>& out);
+  // True when a command waits (the headless script's wait for one).
+  bool HasCommands() const;
+  // The display's status at `now` on the machine's timeline; a report equal to the last
+  // changes nothing.
+  void Report(const PrompterStatus& prompter, Nanos now);
+
+  // The operator's front-end.
+  void SetOperatorView(const OperatorView& view);
+
+ private:
+  void Changed();
+
+  mutable std::mutex mutex_;
+  std::function<Nanos()> clock_;
+  std::vector<std::function<void()>> listeners_;
+  std::vector<RemoteCommand> waiting_;
+  PrompterStatus prompter_;
+  Nanos reported_at_ = 0;
+  OperatorView view_;
+  std::uint64_t serial_ = 0;
+  std::uint64_t dropped_ = 0;
+};
+
+}  // namespace marquee
