@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cctype>
+#include <algorithm>
 #include <charconv>
 
 namespace marquee {
@@ -26,6 +27,44 @@ bool ParsePresent(const std::string& v, HostOptions& options) {
 }
 
 }  // namespace
+
+std::optional<ListenAddress> ParseListenAddress(const std::string& text) {
+  ListenAddress listen;
+  std::string port = text;
+  if (!text.empty() && text.front() == '[') {
+    const auto close = text.find("]:");
+    if (close == std::string::npos || close < 2) return std::nullopt;
+    listen.address = text.substr(1, close - 1);
+    port = text.substr(close + 2);
+    for (const char c : listen.address) {
+      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return std::nullopt;
+    }
+  } else if (const auto colon = text.rfind(':'); colon != std::string::npos) {
+    listen.address = text.substr(0, colon);
+    port = text.substr(colon + 1);
+    // Four numbers 0..255 with dots between.
+    int parts = 0;
+    std::size_t at = 0;
+    while (at <= listen.address.size()) {
+      const auto dot = std::min(listen.address.find('.', at), listen.address.size());
+      int n = -1;
+      const char* b = listen.address.data() + at;
+      const char* e = listen.address.data() + dot;
+      auto [p, ec] = std::from_chars(b, e, n);
+      if (ec != std::errc{} || p != e || e - b > 3 || n < 0 || n > 255) return std::nullopt;
+      ++parts;
+      at = dot + 1;
+    }
+    if (parts != 4) return std::nullopt;
+  }
+  int n = -1;
+  auto [p, ec] = std::from_chars(port.data(), port.data() + port.size(), n);
+  if (port.empty() || ec != std::errc{} || p != port.data() + port.size() || n < 0 || n > 65535) {
+    return std::nullopt;
+  }
+  listen.port = n;
+  return listen;
+}
 
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error) {
   HostOptions options;
@@ -78,7 +117,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
                name == "--frame-log" || name == "--renderer" || name == "--talent-monitor" ||
                name == "--operator-orientation" || name == "--talent-orientation" ||
                name == "--present-talent" || name == "--talent-frame-log" ||
-               name == "--countdown") {
+               name == "--countdown" || name == "--remote" || name == "--osc" ||
+               name == "--osc-allow" || name == "--remote-token") {
       auto v = value();
       if (!v || v->empty()) return fail(name + " needs a value");
       if (name == "--script") {
@@ -97,6 +137,14 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         options.present_frames = *v;
       } else if (name == "--frame-log") {
         options.frame_log = *v;
+      } else if (name == "--remote" || name == "--osc") {
+        auto listen = ParseListenAddress(*v);
+        if (!listen) return fail(name + " needs [ADDR:]PORT (ADDR an IPv4 address or [IPv6], PORT 0 to 65535)");
+        (name == "--remote" ? options.remote : options.osc) = *listen;
+      } else if (name == "--osc-allow") {
+        options.osc_allow.push_back(*v);
+      } else if (name == "--remote-token") {
+        options.remote_token = *v;
       } else if (name == "--present-talent") {
         options.present_talent = *v;
       } else if (name == "--talent-frame-log") {
@@ -168,6 +216,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     return fail("the talent's options need a talent output (--talent-monitor N, or headless "
                 "--present-talent DIR)");
   }
+  if (!options.osc_allow.empty() && !options.osc) return fail("--osc-allow needs --osc [ADDR:]PORT");
+  if (!options.remote_token.empty() && !options.remote) {
+    return fail("--remote-token needs --remote [ADDR:]PORT");
+  }
   if (!options.talent_frame_log.empty() && options.talent_monitor == 0) {
     return fail("--talent-frame-log needs --talent-monitor N");
   }
@@ -233,6 +285,13 @@ std::string HostUsage() {
          "  --present-log FILE    headless: log each presented frame and the text's position\n"
          "  --present-frames DIR  headless: write each presented frame as a PPM picture\n"
          "  --present-talent DIR  headless: write each frame of the talent's output as a PPM\n"
+         "  --remote [ADDR:]PORT  remote control from a phone or a browser: the phone page and\n"
+         "                        its WebSocket at http://ADDR:PORT/ (loopback without ADDR;\n"
+         "                        on any other address only with the pairing token's URL,\n"
+         "                        told at start)\n"
+         "  --remote-token FILE   keep the pairing token in FILE (made when missing)\n"
+         "  --osc [ADDR:]PORT     remote control by OSC over UDP (loopback without ADDR)\n"
+         "  --osc-allow CIDR      take OSC from these senders too (repeatable; loopback always)\n"
          "  --help, --version     this text, the version\n";
 }
 

@@ -13,6 +13,17 @@
 
 namespace marquee {
 
+// Where a remote's server listens: an address (IPv4, or IPv6 in brackets) and a port
+// (0: any free port, told at start).
+struct ListenAddress {
+  std::string address = "127.0.0.1";
+  int port = 0;
+  friend bool operator==(const ListenAddress&, const ListenAddress&) = default;
+};
+
+// [ADDR:]PORT; without ADDR loopback (127.0.0.1). Nullopt for anything else.
+std::optional<ListenAddress> ParseListenAddress(const std::string& text);
+
 struct HostOptions {
   bool headless = false;
   std::string script;
@@ -52,6 +63,13 @@ struct HostOptions {
   std::string present_talent;  // a directory for the talent output's every frame
   // Window: the same log per presented frame.
   std::string frame_log;
+  // The network remote, off unless asked for: the phone page's HTTP and WebSocket
+  // server, and OSC over UDP; the senders OSC takes beyond loopback (CIDR, as given); a
+  // file that keeps the pairing token from run to run.
+  std::optional<ListenAddress> remote;
+  std::optional<ListenAddress> osc;
+  std::vector<std::string> osc_allow;
+  std::string remote_token;
   bool help = false;
   bool version = false;
   std::string command_tail;

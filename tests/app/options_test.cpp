@@ -86,6 +86,38 @@ TEST(HostOptions, FrontEndOptionsAreTakenOutAndTheRestFormsTheTail) {
   EXPECT_EQ(o->talent_monitor, 0);
 }
 
+TEST(HostOptions, TheRemotesListenOnLoopbackUnlessAnAddressIsGiven) {
+  const std::pair<std::string, ListenAddress> cases[] = {
+      {"8080", {"127.0.0.1", 8080}},
+      {"0", {"127.0.0.1", 0}},
+      {"0.0.0.0:9000", {"0.0.0.0", 9000}},
+      {"192.168.1.20:65535", {"192.168.1.20", 65535}},
+      {"[::1]:8000", {"::1", 8000}},
+      {"[::]:8000", {"::", 8000}},
+  };
+  for (const auto& [text, expected] : cases) {
+    const auto parsed = ParseListenAddress(text);
+    ASSERT_TRUE(parsed) << text;
+    EXPECT_EQ(*parsed, expected) << text;
+  }
+  const auto o = ParseHostOptions({"--remote", "8080", "--osc", "0.0.0.0:9000", "--osc-allow",
+                                   "10.0.0.0/8", "--osc-allow", "192.168.1.7", "--remote-token", "t"},
+                                  nullptr);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->remote, (ListenAddress{"127.0.0.1", 8080}));
+  EXPECT_EQ(o->osc, (ListenAddress{"0.0.0.0", 9000}));
+  EXPECT_EQ(o->osc_allow, (std::vector<std::string>{"10.0.0.0/8", "192.168.1.7"}));
+  EXPECT_EQ(o->remote_token, "t");
+  // Off unless asked for.
+  const auto plain = ParseHostOptions({}, nullptr);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->remote);
+  EXPECT_FALSE(plain->osc);
+}
+
+constexpr const char* kRemoteNeeds =
+    "--remote needs [ADDR:]PORT (ADDR an IPv4 address or [IPv6], PORT 0 to 65535)";
+
 TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--frobnicate"}, "unknown option '--frobnicate'"},
@@ -119,6 +151,16 @@ TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
       {{"--countdown", "-1"}, "--countdown needs whole seconds from 0 (none) to 60"},
       {{"--countdown", "3s"}, "--countdown needs whole seconds from 0 (none) to 60"},
       {{"--countdown"}, "--countdown needs a value"},
+      {{"--remote", "8080x"}, kRemoteNeeds},
+      {{"--remote", "65536"}, kRemoteNeeds},
+      {{"--remote", "example.org:80"}, kRemoteNeeds},
+      {{"--remote", "10.0.0.256:80"}, kRemoteNeeds},
+      {{"--remote", "10.0.0:80"}, kRemoteNeeds},
+      {{"--remote", ":80"}, kRemoteNeeds},
+      {{"--remote", "[::1]80"}, kRemoteNeeds},
+      {{"--osc", "1.2.3.4:"}, "--osc needs [ADDR:]PORT (ADDR an IPv4 address or [IPv6], PORT 0 to 65535)"},
+      {{"--osc-allow", "10.0.0.0/8"}, "--osc-allow needs --osc [ADDR:]PORT"},
+      {{"--remote-token", "t"}, "--remote-token needs --remote [ADDR:]PORT"},
   };
   for (const auto& [args, message] : cases) {
     std::string error;

@@ -12,11 +12,20 @@ void InputQueue::Push(const InputEvent& event) {
   arrived_.notify_one();
 }
 
+void InputQueue::Wake() {
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  arrived_.notify_one();
+}
+
 bool InputQueue::ApplyTo(Machine& machine) {
   taking_.clear();
   {
     std::lock_guard lock(mutex_);
     std::swap(taking_, events_);
+    woken_ = false;
   }
   for (const InputEvent& event : taking_) ApplyInputEvent(machine, event);
   return !taking_.empty();
@@ -24,7 +33,7 @@ bool InputQueue::ApplyTo(Machine& machine) {
 
 void InputQueue::WaitFor(Nanos timeout) {
   std::unique_lock lock(mutex_);
-  arrived_.wait_for(lock, std::chrono::nanoseconds(timeout), [this] { return !events_.empty(); });
+  arrived_.wait_for(lock, std::chrono::nanoseconds(timeout), [this] { return woken_ || !events_.empty(); });
 }
 
 void QueuedInput::PollEvents() {

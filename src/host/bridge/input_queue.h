@@ -20,6 +20,8 @@ class InputQueue {
  public:
   // Any thread.
   void Push(const InputEvent& event);
+  // Any thread: ends a wait without an event (another source of input has some).
+  void Wake();
 
   // The program's side: applies what came, in order; true when anything did.
   bool ApplyTo(Machine& machine);
@@ -31,6 +33,7 @@ class InputQueue {
   std::condition_variable arrived_;
   std::vector<InputEvent> events_;
   std::vector<InputEvent> taking_;  // the program's copy, reused
+  bool woken_ = false;
 };
 
 // The queue as the program's input: looking at input applies what the window queued.

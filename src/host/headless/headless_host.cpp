@@ -39,6 +39,10 @@ void HeadlessHost::Fail(const ScriptCommand& command, const std::string& what) c
 void HeadlessHost::OnPoll(bool yield) {
   ThrowIfEndRequested(signals_);
   if (display_) display_->Observe(machine_);
+  if (hub_) hub_->Report(machine_.prompter, machine_.clock.Now());
+  // What a remote's command still has to give (a key that waited, a delay's steps) is
+  // new input: the idle rest must not pass it by.
+  if (remote_ && remote_->Continue(machine_)) yield = false;
   if (yield) {
     time_.Yield(IdleRest());
   } else {
@@ -85,6 +89,7 @@ void HeadlessHost::WaitUntil(Nanos deadline) {
   ThrowIfEndRequested(signals_);
   // The wait has moved the timeline to its deadline; until then the screen was as it is.
   time_.WaitUntil(deadline);
+  if (hub_) hub_->Report(machine_.prompter, deadline);
   const Nanos start = std::max(time_.last_poll(), last_deadline_);
   last_deadline_ = deadline;
   if (deadline - start < kLongWait) return;
@@ -108,6 +113,19 @@ void HeadlessHost::Hold(std::int64_t ms) const {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   ThrowIfEndRequested(signals_);
+}
+
+void HeadlessHost::AwaitRemote(const ScriptCommand& command) {
+  if (!remote_) Fail(command, "remote needs --remote [ADDR:]PORT or --osc [ADDR:]PORT");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(command.number);
+  while (!remote_->TakeOne(machine_)) {
+    ThrowIfEndRequested(signals_);
+    if (std::chrono::steady_clock::now() >= end) {
+      Fail(command, "no remote command came within " + std::to_string(command.number) + " ms");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (hub_) hub_->Report(machine_.prompter, machine_.clock.Now());
 }
 
 bool HeadlessHost::ReachNextAction() {
@@ -169,6 +187,9 @@ void HeadlessHost::CarryOut(const ScriptCommand& command) {
     }
     case ScriptCommand::Kind::Hold:
       Hold(command.number);
+      break;
+    case ScriptCommand::Kind::Remote:
+      AwaitRemote(command);
       break;
     case ScriptCommand::Kind::Quit:
       throw RunEnded(0, "");

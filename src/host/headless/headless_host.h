@@ -22,6 +22,8 @@
 
 #include "host/clock/virtual_time.h"
 #include "host/headless/script.h"
+#include "host/remote/remote_hub.h"
+#include "host/remote/remote_input.h"
 #include "host/run/end_signals.h"
 #include "host/present/virtual_display.h"
 #include "machine/machine.h"
@@ -51,6 +53,13 @@ class HeadlessHost : public HostPort {
   void WaitUntil(Nanos deadline) override;
   // Frames at a virtual refresh (--present): shown whenever virtual time passes.
   void SetDisplay(VirtualDisplay* display) { display_ = display; }
+  // A remote (--remote, --osc): the display's status goes to `hub` at every poll and
+  // wait, and its commands are carried out by the script's `remote` commands, one each,
+  // so that a scripted run stays the same run whenever they come.
+  void SetRemote(RemoteHub* hub, RemoteInput* input) {
+    hub_ = hub;
+    remote_ = input;
+  }
 
   static constexpr Nanos kLongWait = kSecond;
   // Polls in a row that find the clock standing still before a millisecond is let pass.
@@ -74,6 +83,9 @@ class HeadlessHost : public HostPort {
   void CarryOut(const ScriptCommand& command);
   // `hold`: real time passes, no machine time, until a signal comes or `ms` are over.
   void Hold(std::int64_t ms) const;
+  // `remote`: real time passes, no machine time, until a remote's command waits; it is
+  // carried out now.
+  void AwaitRemote(const ScriptCommand& command);
   [[noreturn]] void Fail(const ScriptCommand& command, const std::string& what) const;
 
   // How much machine time a yielding poll lets pass: a millisecond, or the whole rest of
@@ -82,6 +94,8 @@ class HeadlessHost : public HostPort {
 
   Machine& machine_;
   VirtualDisplay* display_ = nullptr;
+  RemoteHub* hub_ = nullptr;
+  RemoteInput* remote_ = nullptr;
   Script script_;
   const EndSignals* signals_;
   std::filesystem::path dump_dir_;

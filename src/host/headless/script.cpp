@@ -83,10 +83,11 @@ bool ParseScript(const std::string& file_name, const std::string& text, Script& 
       cmd.kind = word == "type" ? ScriptCommand::Kind::Input : ScriptCommand::Kind::Burst;
       cmd.input = KeysForText(rest);
       if (cmd.input.empty()) return fail(std::string(word) + " needs text");
-    } else if (word == "wait" || word == "pace" || word == "hold") {
+    } else if (word == "wait" || word == "pace" || word == "hold" || word == "remote") {
       cmd.kind = word == "wait"   ? ScriptCommand::Kind::Wait
                  : word == "pace" ? ScriptCommand::Kind::Pace
-                                  : ScriptCommand::Kind::Hold;
+                 : word == "hold" ? ScriptCommand::Kind::Hold
+                                  : ScriptCommand::Kind::Remote;
       if (!ParseNumber(Trim(rest), cmd.number)) return fail(std::string(word) + " needs milliseconds");
       // Machine time is counted in nanoseconds: a longer time could not be represented.
       if (cmd.number > kMaxScriptMilliseconds) {

@@ -8,6 +8,10 @@
 //   hold MS             let up to MS milliseconds of real time pass (no machine time),
 //                       ending early when a signal asks the program to end; for tests
 //                       that send signals to a running program
+//   remote MS           let up to MS milliseconds of real time pass (no machine time)
+//                       until a remote's command waits (--remote, --osc), and carry it
+//                       out at once, as `key` carries out its key; none within MS fails
+//                       the run (status 3)
 //   mouse left|right down|up
 //   joystick plug|unplug          a virtual game controller comes or goes
 //   joystick axis N               its speed axis moves to N (-32768..32767)
@@ -35,11 +39,11 @@ namespace marquee {
 struct ScriptCommand {
   // Input gives its events one at a time, each at a poll a pace after the one before
   // (key, type, mouse, joystick); Burst gives them all at once.
-  enum class Kind { Input, Burst, Wait, Pace, Hold, Dump, DumpAids, Beeps, ExpectFile, Quit };
+  enum class Kind { Input, Burst, Wait, Pace, Hold, Remote, Dump, DumpAids, Beeps, ExpectFile, Quit };
   Kind kind = Kind::Quit;
   int line = 0;                    // 1-based line in the script file
   std::vector<InputEvent> input;   // Input, Burst
-  std::int64_t number = 0;         // Wait, Pace (ms), Beeps (count)
+  std::int64_t number = 0;         // Wait, Pace, Hold, Remote (ms), Beeps (count)
   std::string text;                // Dump (name), ExpectFile (path)
   std::string bytes;               // ExpectFile: expected content
   bool check_bytes = false;

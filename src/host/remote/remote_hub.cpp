@@ -10,13 +10,22 @@ void RemoteHub::AddChangeListener(std::function<void()> listener) {
 }
 
 bool RemoteHub::Submit(const RemoteCommand& command) {
-  const std::lock_guard lock(mutex_);
-  if (waiting_.size() >= kMaxWaiting) {
-    ++dropped_;
-    return false;
+  {
+    const std::lock_guard lock(mutex_);
+    if (waiting_.size() >= kMaxWaiting) {
+      ++dropped_;
+      return false;
+    }
+    waiting_.push_back(command);
+    ++submitted_;
   }
-  waiting_.push_back(command);
+  if (command_wake_) command_wake_();
   return true;
+}
+
+std::uint64_t RemoteHub::submitted() const {
+  const std::lock_guard lock(mutex_);
+  return submitted_;
 }
 
 RemoteStatus RemoteHub::Status() const {
@@ -48,6 +57,14 @@ void RemoteHub::TakeCommands(std::vector<RemoteCommand>& out) {
   const std::lock_guard lock(mutex_);
   out.insert(out.end(), waiting_.begin(), waiting_.end());
   waiting_.clear();
+}
+
+bool RemoteHub::TakeCommand(RemoteCommand& out) {
+  const std::lock_guard lock(mutex_);
+  if (waiting_.empty()) return false;
+  out = waiting_.front();
+  waiting_.erase(waiting_.begin());
+  return true;
 }
 
 bool RemoteHub::HasCommands() const {

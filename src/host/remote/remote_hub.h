@@ -34,6 +34,10 @@ class RemoteHub {
   // loop, wake a thread).
   void AddChangeListener(std::function<void()> listener);
 
+  // Before any server starts: called after every command handed in, on the server's
+  // thread, outside the lock, so that the program's rest ends at once. It must not block.
+  void SetCommandWake(std::function<void()> wake) { command_wake_ = std::move(wake); }
+
   // The servers' side, any thread.
   // Queues a command for the program; false when too many wait (it is dropped).
   bool Submit(const RemoteCommand& command);
@@ -41,10 +45,13 @@ class RemoteHub {
   // Moves whenever what the status is made of changes (not with the time alone).
   std::uint64_t serial() const;
   std::uint64_t dropped() const;  // commands dropped because too many waited
+  std::uint64_t submitted() const;  // commands handed in and queued, ever
 
   // The program's side.
   // Hands every waiting command to `out` (appended), in the order they came.
   void TakeCommands(std::vector<RemoteCommand>& out);
+  // The oldest waiting command alone into `out`; false when none waits.
+  bool TakeCommand(RemoteCommand& out);
   // True when a command waits (the headless script's wait for one).
   bool HasCommands() const;
   // The display's status at `now` on the machine's timeline; a report equal to the last
@@ -59,6 +66,7 @@ class RemoteHub {
 
   mutable std::mutex mutex_;
   std::function<Nanos()> clock_;
+  std::function<void()> command_wake_;
   std::vector<std::function<void()>> listeners_;
   std::vector<RemoteCommand> waiting_;
   PrompterStatus prompter_;
@@ -66,6 +74,7 @@ class RemoteHub {
   OperatorView view_;
   std::uint64_t serial_ = 0;
   std::uint64_t dropped_ = 0;
+  std::uint64_t submitted_ = 0;
 };
 
 }  // namespace marquee

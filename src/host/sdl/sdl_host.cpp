@@ -20,6 +20,8 @@
 #include "host/overlay/rig_overlays.h"
 #include "host/bridge/input_queue.h"
 #include "host/bridge/operator_queue.h"
+#include "host/remote/remote_hub.h"
+#include "host/remote/remote_input.h"
 #include "host/clock/real_clock.h"
 #include "host/input/input_source.h"
 #include "host/run/real_time_host.h"
@@ -89,9 +91,17 @@ class ProgramSide {
   ProgramSide(Machine& machine, HostClock& clock, InputQueue& input, ScreenExchange& exchange,
               std::unique_ptr<SdlBeeper> beeper, bool exact_frames)
       : beeper_(std::move(beeper)),
-        input_(input, machine, [this] { ServiceSound(); }),
+        input_(input, machine, [this] { AfterInput(); }),
         publisher_(exchange, exact_frames),
-        host_(machine, RealTimeHost::Parts{&input_, &publisher_, beeper_.get(), &clock}) {}
+        host_(machine, RealTimeHost::Parts{&input_, &publisher_, beeper_.get(), &clock}),
+        machine_(machine) {}
+
+  // A remote's commands are taken at every look at input, and the display's status goes
+  // to the hub then. Before the program runs.
+  void AttachRemote(RemoteHub& hub, OperatorSink actions) {
+    hub_ = &hub;
+    remote_.emplace(hub, std::move(actions));
+  }
 
   RealTimeHost& host() { return host_; }
   // The window's refresh period: the program renders its screen no more often.
@@ -103,10 +113,21 @@ class ProgramSide {
     if (beeper_) beeper_->Service(SDL_GetTicks64());
   }
 
+  void AfterInput() {
+    ServiceSound();
+    if (remote_) {
+      remote_->Poll(machine_);
+      hub_->Report(machine_.prompter, host_.Now());
+    }
+  }
+
   std::unique_ptr<SdlBeeper> beeper_;
   QueuedInput input_;
   ScreenPublisher publisher_;
   RealTimeHost host_;
+  Machine& machine_;
+  RemoteHub* hub_ = nullptr;
+  std::optional<RemoteInput> remote_;
 };
 
 // The window's side: the window with its presenters, its loop and SDL's events (the
@@ -141,6 +162,11 @@ class WindowSide : public InputSource {
 
   // Serves the window until the program has ended.
   void Serve() { loop_.Run(); }
+  // The reading line and the aids go to a remote's hub whenever they change. Before Run.
+  void AttachRemote(RemoteHub& hub) {
+    hub_ = &hub;
+    TellRemote();
+  }
   // How long the window's thread has not passed its loop (any thread).
   Nanos Quiet() const { return display_watch_.Quiet(); }
 
@@ -184,7 +210,11 @@ class WindowSide : public InputSource {
   // F12: the visible screen as marquee-screen-N.bmp in the directory the window was
   // opened in (not the program's current directory, which follows the file dialog).
   void SaveScreenshot();
+  void TellRemote() {
+    if (hub_) hub_->SetOperatorView({aids_.marker_row(), aids_.enabled()});
+  }
 
+  RemoteHub* hub_ = nullptr;
   HostClock& clock_;
   InputQueue& input_;
   OperatorQueue& operator_actions_;
@@ -226,6 +256,11 @@ class SdlHost::Impl {
   ~Impl() { waker_.Stop(); }
 
   RealTimeHost& program_host() { return program_.host(); }
+  void AttachRemote(RemoteHub& hub) {
+    hub.SetCommandWake([this] { input_.Wake(); });
+    program_.AttachRemote(hub, [this](const OperatorAction& action) { operator_actions_.Push(action); });
+    window_.AttachRemote(hub);
+  }
   InputQueue& input_queue() { return input_; }
   OperatorQueue& operator_queue() { return operator_actions_; }
   void WatchEndSignals(const EndSignals* signals) {
@@ -296,10 +331,14 @@ void WindowSide::EndOfEvents() {
 void WindowSide::CarryOut(const OperatorAction& action) {
   // A new action fails to build here until the window says what it does.
   std::visit(Overloaded{
-                 [this](const ToggleReadingAids&) { aids_.Toggle(); },
+                 [this](const ToggleReadingAids&) {
+                   aids_.Toggle();
+                   TellRemote();
+                 },
                  [this](const MoveMarker& move) {
                    aids_.MoveMarker(std::clamp(move.steps, -kMostMarkerSteps, kMostMarkerSteps) *
                                     ReadingAids::kMarkerStep);
+                   TellRemote();
                  },
                  [this](const ToggleFullscreen&) {
                    operator_window().ToggleFullscreen();
@@ -536,6 +575,7 @@ SdlHost::~SdlHost() {
 
 HostPort& SdlHost::program_host() { return impl_->program_host(); }
 InputQueue& SdlHost::input_queue() { return impl_->input_queue(); }
+void SdlHost::AttachRemote(RemoteHub& hub) { impl_->AttachRemote(hub); }
 OperatorQueue& SdlHost::operator_queue() { return impl_->operator_queue(); }
 
 int SdlHost::Run(const std::function<int()>& program) { return impl_->Run(program); }

@@ -44,6 +44,7 @@ namespace marquee {
 
 class InputQueue;
 class OperatorQueue;
+class RemoteHub;
 
 struct SdlOptions {
   bool fullscreen = false;
@@ -90,6 +91,10 @@ class SdlHost {
   // operator's actions for the window (which its loop takes at every pass).
   InputQueue& input_queue();
   OperatorQueue& operator_queue();
+  // A network remote's hub (host/remote/remote_hub.h): its commands reach the program at
+  // every look at input, the display's status and the operator's reading line reach it.
+  // Before Run; the hub outlives the host.
+  void AttachRemote(RemoteHub& hub);
   // Runs `program` on a thread of its own and serves the window on the calling thread
   // until it returns; returns what it returned, or rethrows what it threw. A window whose
   // loop throws ends the program first, as a display gone would (EndRequested with
