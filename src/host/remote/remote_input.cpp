@@ -74,9 +74,10 @@ bool RemoteInput::TakeOne(Machine& machine) {
 
 bool RemoteInput::Continue(Machine& machine) {
   const std::uint64_t before = counts_.carried_out;
-  // Each key waits for an empty buffer; the reading aids, which are the front-end's,
-  // and dropped commands need none, so several may go at one look.
-  while (!pending_.empty() && machine.keyboard.empty()) {
+  // Each command waits for an empty buffer, so that it is judged by the screen the keys
+  // before it lead to; the reading aids, which are the front-end's, need none.
+  while (!pending_.empty() &&
+         (machine.keyboard.empty() || pending_.front().kind == RemoteCommandKind::Aids)) {
     const RemoteCommand command = pending_.front();
     pending_.pop_front();
     CarryOut(machine, command);
