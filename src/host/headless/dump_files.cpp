@@ -33,6 +33,12 @@ bool WriteAidsDump(const Machine& machine, const std::filesystem::path& dir,
   return WriteFile(dir / (name + ".ppm"), PictureToPpm(picture), error);
 }
 
+bool WriteStripDump(const Machine& machine, const std::filesystem::path& dir,
+                    const std::string& name, std::string* error) {
+  return WriteFile(dir / (name + ".strip"), StatusText(machine.prompter, machine.clock.Now()) + "\n",
+                   error);
+}
+
 bool WriteScreenDump(const Machine& machine, const std::filesystem::path& dir,
                      const std::string& name, std::string* error) {
   const std::filesystem::path base = dir / name;

@@ -20,4 +20,9 @@ bool WriteScreenDump(const Machine& machine, const std::filesystem::path& dir,
 bool WriteAidsDump(const Machine& machine, const std::filesystem::path& dir,
                    const std::string& name, std::string* error);
 
+// The reading aids' strip as text (host/overlay/reading_aids.h StatusText), a line, as
+// NAME.strip: what a remote's status must agree with.
+bool WriteStripDump(const Machine& machine, const std::filesystem::path& dir,
+                    const std::string& name, std::string* error);
+
 }  // namespace marquee

@@ -96,7 +96,8 @@ void HeadlessHost::WaitUntil(Nanos deadline) {
   if (!machine_.keyboard.empty() || input_index_ != 0 || !ReachNextAction()) return;
   const ScriptCommand& command = script_.commands[next_];
   using K = ScriptCommand::Kind;
-  if (command.kind != K::Dump && command.kind != K::DumpAids && command.kind != K::Beeps &&
+  if (command.kind != K::Dump && command.kind != K::DumpAids && command.kind != K::DumpStrip &&
+      command.kind != K::Beeps &&
       command.kind != K::ExpectFile) {
     return;
   }
@@ -163,6 +164,11 @@ void HeadlessHost::CarryOut(const ScriptCommand& command) {
     case ScriptCommand::Kind::DumpAids: {
       std::string error;
       if (!WriteAidsDump(machine_, dump_dir_, command.text, &error)) Fail(command, error);
+      break;
+    }
+    case ScriptCommand::Kind::DumpStrip: {
+      std::string error;
+      if (!WriteStripDump(machine_, dump_dir_, command.text, &error)) Fail(command, error);
       break;
     }
     case ScriptCommand::Kind::Beeps:

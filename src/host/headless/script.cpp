@@ -125,12 +125,14 @@ bool ParseScript(const std::string& file_name, const std::string& text, Script& 
       } else {
         return fail("joystick needs plug, unplug, axis -32768..32767 or button 1..4 down|up");
       }
-    } else if (word == "dump" || word == "dump-aids") {
+    } else if (word == "dump" || word == "dump-aids" || word == "dump-strip") {
       const auto name = Trim(rest);
       if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos) {
         return fail(std::string(word) + " needs a plain name");
       }
-      cmd.kind = word == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::DumpAids;
+      cmd.kind = word == "dump"        ? ScriptCommand::Kind::Dump
+                 : word == "dump-aids" ? ScriptCommand::Kind::DumpAids
+                                       : ScriptCommand::Kind::DumpStrip;
       cmd.text = std::string(name);
     } else if (word == "beeps") {
       cmd.kind = ScriptCommand::Kind::Beeps;

@@ -20,6 +20,7 @@
 //   dump-aids NAME      write NAME.ppm: the screen as a window shows it with its reading
 //                       aids on (see host/overlay/reading_aids.h) and the countdown's
 //                       digits while one runs (host/overlay/countdown_overlay.h)
+//   dump-strip NAME     write NAME.strip: the reading aids' strip as a line of text
 //   beeps N             the number of beeps so far must be N
 //   expect-file PATH [HEX ...]   PATH (relative to where the run started) must exist,
 //                       and hold exactly these bytes when they are given
@@ -39,7 +40,7 @@ namespace marquee {
 struct ScriptCommand {
   // Input gives its events one at a time, each at a poll a pace after the one before
   // (key, type, mouse, joystick); Burst gives them all at once.
-  enum class Kind { Input, Burst, Wait, Pace, Hold, Remote, Dump, DumpAids, Beeps, ExpectFile, Quit };
+  enum class Kind { Input, Burst, Wait, Pace, Hold, Remote, Dump, DumpAids, DumpStrip, Beeps, ExpectFile, Quit };
   Kind kind = Kind::Quit;
   int line = 0;                    // 1-based line in the script file
   std::vector<InputEvent> input;   // Input, Burst
