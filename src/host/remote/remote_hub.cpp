@@ -53,6 +53,26 @@ std::uint64_t RemoteHub::dropped() const {
   return dropped_;
 }
 
+void RemoteHub::NoteCarriedOut() {
+  const std::lock_guard lock(mutex_);
+  ++carried_out_;
+}
+
+void RemoteHub::NoteNotForScreen() {
+  const std::lock_guard lock(mutex_);
+  ++not_for_screen_;
+}
+
+void RemoteHub::NoteOverflow() {
+  const std::lock_guard lock(mutex_);
+  ++dropped_;
+}
+
+RemoteHub::Outcomes RemoteHub::outcomes() const {
+  const std::lock_guard lock(mutex_);
+  return {submitted_, dropped_, carried_out_, not_for_screen_};
+}
+
 void RemoteHub::TakeCommands(std::vector<RemoteCommand>& out) {
   const std::lock_guard lock(mutex_);
   out.insert(out.end(), waiting_.begin(), waiting_.end());

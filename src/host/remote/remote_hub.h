@@ -58,6 +58,18 @@ class RemoteHub {
   // changes nothing.
   void Report(const PrompterStatus& prompter, Nanos now);
 
+  // What became of the commands taken, as the program's side tells it.
+  void NoteCarriedOut();
+  void NoteNotForScreen();
+  void NoteOverflow();  // dropped: too many waited for the keyboard
+  struct Outcomes {
+    std::uint64_t submitted = 0;       // handed in and queued
+    std::uint64_t dropped = 0;         // dropped: too many waited (here or for the keyboard)
+    std::uint64_t carried_out = 0;     // given to the machine or the front-end as the operator's
+    std::uint64_t not_for_screen = 0;  // dropped: the screen up was not the command's
+  };
+  Outcomes outcomes() const;
+
   // The operator's front-end.
   void SetOperatorView(const OperatorView& view);
 
@@ -75,6 +87,8 @@ class RemoteHub {
   std::uint64_t serial_ = 0;
   std::uint64_t dropped_ = 0;
   std::uint64_t submitted_ = 0;
+  std::uint64_t carried_out_ = 0;
+  std::uint64_t not_for_screen_ = 0;
 };
 
 }  // namespace marquee

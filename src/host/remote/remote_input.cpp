@@ -52,6 +52,7 @@ std::optional<Key> DisplayKey(RemoteCommandKind kind) {
 void RemoteInput::Queue(const RemoteCommand& command) {
   if (pending_.size() >= kMaxPending) {
     ++counts_.overflow;
+    hub_.NoteOverflow();
     return;
   }
   pending_.push_back(command);
@@ -90,11 +91,13 @@ void RemoteInput::CarryOut(Machine& machine, const RemoteCommand& command) {
   auto key = [&](Key k) {
     ApplyInputEvent(machine, KeyPress{k});
     ++counts_.carried_out;
+    hub_.NoteCarriedOut();
   };
   switch (command.kind) {
     case RemoteCommandKind::Aids:
       actions_(ToggleReadingAids{});
       ++counts_.carried_out;
+      hub_.NoteCarriedOut();
       return;
     case RemoteCommandKind::First:
     case RemoteCommandKind::Current:
@@ -106,6 +109,7 @@ void RemoteInput::CarryOut(Machine& machine, const RemoteCommand& command) {
       target_delay_ = std::clamp(command.delay, kRemoteFastestDelay, kRemoteSlowestDelay);
       awaited_delay_.reset();
       ++counts_.carried_out;
+      hub_.NoteCarriedOut();
       return;
     default:
       if (!stand.display) break;
@@ -118,6 +122,7 @@ void RemoteInput::CarryOut(Machine& machine, const RemoteCommand& command) {
       return;
   }
   ++counts_.not_for_screen;
+  hub_.NoteNotForScreen();
 }
 
 bool RemoteInput::StepTowardsDelay(Machine& machine) {
