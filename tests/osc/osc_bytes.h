@@ -4,6 +4,7 @@
 #include <lo/lo.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,14 @@ inline Bytes Message(const std::string& path, const std::function<void(lo_messag
   bytes.resize(size);
   return bytes;
 }
+
+// liblo's arguments lie at 4-byte boundaries, its union wants 8: read them as bytes.
+inline std::int32_t Int32(const lo_arg* arg) {
+  std::int32_t value = 0;
+  std::memcpy(&value, arg, sizeof value);
+  return value;
+}
+inline std::string String(const lo_arg* arg) { return reinterpret_cast<const char*>(arg); }
 
 inline Bytes Raw(const std::string& text) { return Bytes(text.begin(), text.end()); }
 

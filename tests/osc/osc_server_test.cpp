@@ -81,7 +81,7 @@ std::string StatusText(const Bytes& bytes) {
   lo_arg** argv = lo_message_get_argv(m);
   for (int i = 0; i < lo_message_get_argc(m); ++i) {
     text += "|";
-    text += types[i] == LO_STRING ? std::string(&argv[i]->s) : std::to_string(argv[i]->i);
+    text += types[i] == LO_STRING ? osc_test::String(argv[i]) : std::to_string(osc_test::Int32(argv[i]));
   }
   lo_message_free(m);
   return text;
