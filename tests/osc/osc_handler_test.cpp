@@ -173,6 +173,7 @@ TEST(OscHandler, SubscribersArePushedForAMinuteFromTheirLastSubscribe) {
   f.out.clear();
   f.handler.Push(kSecond, f.out);
   EXPECT_EQ(f.out.size(), 2u);
+  EXPECT_EQ(f.handler.counts().pushed, 2u);
   f.out.clear();
   // a renews; b unsubscribes; both would have lapsed at 60 s.
   f.Send(Message("/marquee/subscribe"), a, 50 * kSecond);

@@ -54,6 +54,7 @@ class Panel {
         << std::strerror(errno);
   }
   void Send(int port, const Bytes& bytes) { SendTo("127.0.0.1", port, bytes); }
+  int fd() const { return fd_; }
 
   // The next datagram, or nullopt after kPatience.
   std::optional<Bytes> Receive() {
@@ -291,6 +292,33 @@ TEST(OscServer, StartSaysWhyItCannotListen) {
   auto server = OscServer::Start(f.hub, six, f.log, &error);
   // IPv6 may be off in a container; then the error says so instead.
   EXPECT_TRUE(server || error.find("cannot listen") != std::string::npos) << error;
+}
+
+TEST(OscServer, ASubscriberThatNeverReadsStallsNothing) {
+  Fixture f;
+  auto server = f.Start();
+  ASSERT_TRUE(server);
+  Panel deaf;
+  // The smallest receive buffer there is: full after a push or two, and never read.
+  const int tiny = 1;
+  ASSERT_EQ(setsockopt(deaf.fd(), SOL_SOCKET, SO_RCVBUF, &tiny, sizeof tiny), 0);
+  deaf.Send(server->port(), Message("/marquee/subscribe"));
+  // Changes, a push each, until far more were pushed than the buffer holds.
+  PrompterStatus prompter;
+  int lines = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    prompter.Show(false, ++lines, 1);
+    f.hub.Report(prompter, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return server->counts().pushed >= 30;
+  }));
+  Panel panel;
+  panel.Send(server->port(), Message("/marquee/status"));
+  const auto answer = panel.Receive();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(StatusText(*answer), StatusText(EncodeOscStatus(f.hub.Status())));
+  panel.Send(server->port(), Message("/marquee/go"));
+  EXPECT_TRUE(WaitFor([&] { return f.hub.HasCommands(); }));
 }
 
 TEST(OscServer, AServerGoneLeavesTheHubsListenerHarmless) {

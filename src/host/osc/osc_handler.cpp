@@ -116,6 +116,7 @@ void OscHandler::Push(Nanos now, std::vector<OscOutgoing>& out) {
   if (!HasSubscribers(now)) return;
   const std::vector<std::uint8_t> bytes = EncodeOscStatus(hub_.Status());
   for (const OscPeer& peer : subscribers_.peers()) out.push_back({peer, bytes});
+  pushed_ += subscribers_.peers().size();
 }
 
 OscCounts OscHandler::counts() const {
@@ -127,6 +128,7 @@ OscCounts OscHandler::counts() const {
   c.unknown = unknown_.load();
   c.released = released_.load();
   c.answered = answered_.load();
+  c.pushed = pushed_.load();
   return c;
 }
 

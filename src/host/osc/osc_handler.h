@@ -37,6 +37,7 @@ struct OscCounts {
   std::uint64_t unknown = 0;         // an address outside the address space, or a bundle
   std::uint64_t released = 0;        // a button's release, taken and ignored
   std::uint64_t answered = 0;        // status, subscribe and unsubscribe requests taken
+  std::uint64_t pushed = 0;          // statuses pushed to subscribers
 };
 
 class OscHandler {
@@ -65,7 +66,7 @@ class OscHandler {
   OscSenderRates rates_;
   OscSubscribers subscribers_;
   std::atomic<std::uint64_t> accepted_{0}, malformed_{0}, foreign_sender_{0}, over_rate_{0},
-      unknown_{0}, released_{0}, answered_{0};
+      unknown_{0}, released_{0}, answered_{0}, pushed_{0};
 };
 
 }  // namespace marquee
