@@ -18,11 +18,17 @@
 
 namespace marquee {
 
-// An eventfd the hub's listener writes to, closed under the lock when the server goes,
-// so that a listener called after that does nothing. A plain lo_server_thread would not
-// do: its loop can be woken only by a datagram, while changes of the status and the
-// stop must end its wait at once; so the server polls its socket and this wake itself,
-// and uses liblo for what it is good at, the reading and writing of OSC messages.
+// The server reads its own socket and hands liblo the bytes (lo_message_deserialise),
+// rather than running an lo_server or lo_server_thread: so the sender is judged by its
+// socket address before a byte of its datagram is parsed, a datagram's length is known
+// before it is read (MSG_TRUNC), nothing a sender sends reaches standard error but
+// through the log limiter (liblo's server reports every bad packet on its own), and no
+// address pattern a sender writes ("/marquee/*") fans out to several commands. The loop
+// polls the socket and a wake, so that a change of the status or the stop ends its wait
+// at once.
+//
+// The wake: an eventfd the hub's listener writes to, closed under the lock when the
+// server goes, so that a listener called after that does nothing.
 struct OscServer::Wake {
   std::mutex mutex;
   int fd = -1;
