@@ -8,6 +8,7 @@ packages=(
   libx11-dev libxcb1-dev   # the window's watch on its X display
   libunistring-dev         # accents and character classes in the text conversion
   libasound2-dev           # to quiet the messages of the audio library SDL loads
+  liblo-dev                # OSC messages for the remote control
   unifont console-setup-linux  # character shapes, made into tables at build time
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
