@@ -179,7 +179,9 @@ def web_run():
 
 
 # The arguments of /marquee/status, in order (see the README's OSC table).
-OSC_STATUS_ORDER = os.environ.get("MARQUEE_OSC_STATUS_ORDER", "").split()
+OSC_STATUS_ORDER = ("screen state showing paused countdown direction delay lines_per_minute "
+                    "words_per_minute elapsed_ms left_ms elapsed_text left_text marker_line "
+                    "marker_text section script aids").split()
 
 if __name__ == "__main__":
     os.makedirs(WORK, exist_ok=True)
