@@ -19,7 +19,7 @@ struct CountdownReport {
 CountdownEnd CountDown(Machine& machine, Session& session) {
   const int seconds = session.settings.CountdownSeconds();
   if (seconds == 0) return CountdownEnd::Start;
-  const PausedReport waiting(machine);
+  const PausedReport waiting(machine, DisplayPhase::Countdown);
   const CountdownReport report{machine};
   const Nanos end = machine.clock.Now() + seconds * kSecond;
   // The polls find nothing most of the time: from the sixteenth on each lets a

@@ -28,9 +28,10 @@ RunEnd Scroll(Machine& machine, Session& session, ScrollState& state) {
     if (at_end) {
       EndChoice choice;
       {
-        const PausedReport waiting(machine);
+        const PausedReport waiting(machine, DisplayPhase::AtEnd);
         choice = EndOfText(machine, session, state);
       }
+      ReportPlace(machine, session, state);
       switch (choice) {
         case EndChoice::Leave: return RunEnd::Leave;
         case EndChoice::Restart: return RunEnd::Restart;
@@ -47,6 +48,7 @@ RunEnd Scroll(Machine& machine, Session& session, ScrollState& state) {
         case Continue::AtEnd: at_end = true; continue;
         case Continue::Scrolling: break;
       }
+      ReportPlace(machine, session, state);
     }
     at_end = LineEnd(machine, session, state);
   }
@@ -81,7 +83,7 @@ Next StartDisplay(Machine& machine, Session& session) {
     InitialFill(machine, session, state);
     ReportShowing(machine, session, state);
     {
-      const PausedReport waiting(machine);
+      const PausedReport waiting(machine, DisplayPhase::Waiting);
       WaitForGo(machine, session);
     }
     if (CountDown(machine, session) == CountdownEnd::Leave) return LeaveDisplay(machine, session);

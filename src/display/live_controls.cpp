@@ -171,7 +171,7 @@ Continue MousePause(Machine& machine, Session& session, ScrollState& state) {
 
   // Paused: a held button or any key goes on, Esc leaves; a controller's buttons as in
   // a key pause.
-  const PausedReport paused(machine);
+  const PausedReport paused(machine, DisplayPhase::Paused);
   buttons = {};
   std::string key;
   for (;;) {
@@ -194,7 +194,7 @@ Continue MousePause(Machine& machine, Session& session, ScrollState& state) {
 }
 
 Continue KeyPause(Machine& machine, Session& session, ScrollState& state) {
-  const PausedReport paused(machine);
+  const PausedReport paused(machine, DisplayPhase::Paused);
   std::int16_t ascii = 0;
   std::int16_t key_scan = 0;
   std::int16_t left_presses = 0;

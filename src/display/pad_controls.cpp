@@ -57,6 +57,7 @@ PadAction ReadPad(Machine& machine, Session& session) {
   if (!session.settings.Joystick() || !pad.connected()) return PadAction::None;
   if (const auto axis = pad.TakeAxisMove()) {
     session.settings.DefaultDelay = DelayForAxis(*axis, machine, session);
+    machine.prompter.SetDelay(session.settings.DefaultDelay);
   }
   // Every counter is read, so that a press is not left to act later.
   const int leave = pad.ReadPresses(kLeaveButton);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/status_report.h"
 #include "screen/device_services.h"
 
 namespace marquee {
@@ -127,17 +128,20 @@ PixelRowMask IncomingRowMask(const ScrollState& state, int glyph_row) {
 void InitialFill(Machine& machine, Session& session, ScrollState& state) {
   auto& line = session.editor.CurrentLine;
   const bool fast = Fast(session);
+  const int first = state.screen == DisplayScreen::Colour16 ? kColour16AreaFirst : kColour4AreaFirst;
+  // Every fill follows a cleared screen.
+  machine.prompter.script_view().Clear(first, kAreaEnd);
   for (int k = 0; k < kLinesOnScreen; ++k) {
     PrepareLineGlyphs(session.buffer[line + k], state.font);
     for (int r = 1; r <= kLastGlyphRow; r += fast ? 2 : 1) {
       const int y = (fast ? 4 : 3) + 32 * k + (r - 1);
       PaintRow(machine.memory, state.screen, y, IncomingRowMask(state, r));
+      ReportPaint(machine, session, y, line + k, r);
     }
   }
   line = static_cast<std::int16_t>(line + (kLinesOnScreen - 1));
   state.GlyphRow = 0;
   SetForward(state);
-  const int first = state.screen == DisplayScreen::Colour16 ? kColour16AreaFirst : kColour4AreaFirst;
   machine.video.panning().SetArea(first, kAreaEnd);
 }
 
@@ -180,8 +184,10 @@ bool DrawAndMove(Machine& machine, Session& session, ScrollState& state) {
   const PixelRowMask mask = IncomingRowMask(state, state.GlyphRow);
   if (step == 2 && !Fast(session)) {
     PaintRow(machine.memory, state.screen, state.EntryRow + state.ScrollDirection, mask);
+    ReportPaint(machine, session, state.EntryRow + state.ScrollDirection, incoming, state.GlyphRow);
   }
   PaintRow(machine.memory, state.screen, state.EntryRow, mask);
+  ReportPaint(machine, session, state.EntryRow, incoming, state.GlyphRow);
 
   const std::int16_t delay = session.settings.DefaultDelay;
   if (state.screen == DisplayScreen::Colour16) {
@@ -207,15 +213,18 @@ bool LineEnd(Machine& machine, Session& session, ScrollState& state) {
 void MoveColour16(Machine& machine, int row_step, int direction, std::int16_t delay) {
   constexpr std::uint16_t seg = kColour16Segment;
   const int wait = row_step == 1 ? delay - 10 : delay;
+  ScriptView& view = machine.prompter.script_view();
   StepReport report(machine);
   report.Begin(direction * row_step);
   if (direction > 0) {
     // Rows 2..198 (or 3..199) to rows 1..197.
     Move(machine, seg, Row16(row_step == 1 ? 2 : 3), seg, Row16(1), Rows16(197), false);
+    view.Move(1, 198, row_step);
   } else if (row_step == 1) {
     // Rows 0..196 to rows 1..197, highest word first.
     Move(machine, seg, LastWord(Row16(0), Rows16(197)), seg, LastWord(Row16(1), Rows16(197)),
          Rows16(197), true);
+    view.Move(1, 198, -1);
   } else {
     // Rows 0..195 to rows 2..197; rows 0 and 1 then return to background (row 1 held
     // the upper copy of the doubled entry row).
@@ -223,6 +232,9 @@ void MoveColour16(Machine& machine, int row_step, int direction, std::int16_t de
          Rows16(196), true);
     ClearRowColour16(machine.memory, 0);
     ClearRowColour16(machine.memory, 1);
+    view.Move(2, 198, -2);
+    view.ClearRow(0);
+    view.ClearRow(1);
   }
   report.End(direction * row_step, wait, 0);
   WaitUnits(machine, wait);
@@ -231,15 +243,21 @@ void MoveColour16(Machine& machine, int row_step, int direction, std::int16_t de
 void MoveColour4(Machine& machine, std::uint16_t scratch, bool fast_scroll, int row_step,
                  int direction, std::int16_t delay) {
   constexpr std::uint16_t seg = kColour4Segment;
+  // The script view follows the moves in whole rows. Where a move ends inside a row
+  // (the last rows of a reverse two-row step), the view gives the row what the move
+  // brought to its left part.
+  ScriptView& view = machine.prompter.script_view();
   StepReport report(machine);
   if (fast_scroll) {
     // The even bank alone, by one bank row (two screen rows).
     report.Begin(2 * direction);
     if (direction > 0) {
       Move(machine, seg, EvenRow(2), seg, EvenRow(1), kBankMove, false);
+      view.Move(2, 198, 2);
     } else {
       Move(machine, seg, LastWord(EvenRow(0), kShortBankMove), seg,
            LastWord(EvenRow(1), kShortBankMove), kShortBankMove, true);
+      view.Move(2, 198, -2);
     }
     report.End(2 * direction, 2 * delay, 0);
     WaitUnits(machine, 2 * delay);
@@ -257,9 +275,11 @@ void MoveColour4(Machine& machine, std::uint16_t scratch, bool fast_scroll, int 
     if (direction > 0) {
       Move(machine, seg, OddRow(1), seg, EvenRow(1), kBankMove, false);
       Move(machine, scratch, 0, seg, OddRow(1), kBankMove, false);
+      view.Move(2, 198, 1);
     } else {
       Move(machine, seg, EvenRow(1), seg, OddRow(1), kBankMove, false);
       Move(machine, scratch, 0, seg, EvenRow(1), kBankMove, false);
+      view.Move(2, 198, -1);
     }
     report.End(direction, delay - 10, aside_bus);
     return;
@@ -269,12 +289,15 @@ void MoveColour4(Machine& machine, std::uint16_t scratch, bool fast_scroll, int 
   if (direction > 0) {
     Move(machine, seg, OddRow(2), seg, OddRow(1), kBankMove, false);
     Move(machine, seg, EvenRow(2), seg, EvenRow(1), kBankMove, false);
+    view.Move(2, 198, 2);
   } else {
     // The odd bank's move starts one row's worth of never-shown bytes below the bank.
     Move(machine, seg, LastWord(OddRow(-1), kLongBankMove), seg,
          LastWord(OddRow(0), kLongBankMove), kLongBankMove, true);
     Move(machine, seg, LastWord(EvenRow(0), kShortBankMove), seg,
          LastWord(EvenRow(1), kShortBankMove), kShortBankMove, true);
+    // Row 1 (the odd bank's first) takes the never-shown bytes below the bank.
+    view.Move(1, 198, -2);
   }
   report.End(2 * direction, 2 * delay, 0);
   WaitUnits(machine, 2 * delay);

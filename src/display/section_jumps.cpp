@@ -91,8 +91,8 @@ bool Jump(Machine& machine, Session& session, ScrollState& state, SectionJump ju
 
 bool JumpToSection(Machine& machine, Session& session, ScrollState& state, SectionJump jump) {
   const bool at_end = Jump(machine, session, state, jump);
-  // The reading aids' time left follows the display to the section at once.
-  machine.prompter.SetRowsLeft(RowsLeft(session, state));
+  // The reading aids' time left and the section follow the display at once.
+  ReportPlace(machine, session, state);
   return at_end;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "display/section_jumps.h"
+
 namespace marquee {
 
 namespace {
@@ -25,6 +27,42 @@ void ReportShowing(Machine& machine, const Session& session, const ScrollState& 
     words += WordsOf(session.buffer[line]);
   }
   machine.prompter.Show(state.mirrored, state.DisplayEnd - kFirstTextLine + 1, words);
+  ReportPlace(machine, session, state);
+}
+
+int SectionOf(const TextBuffer& buffer, int line) {
+  int section = 0;
+  for (int l = kFirstTextLine; l <= std::min(line, kLastTextLine); ++l) {
+    if (StartsSection(buffer, l)) ++section;
+  }
+  return section;
+}
+
+int ScriptLineNumber(int line) { return line - (kFirstTextLine - 1); }
+
+void ReportPlace(Machine& machine, const Session& session, const ScrollState& state) {
+  PrompterStatus& prompter = machine.prompter;
+  prompter.SetDelay(session.settings.DefaultDelay);
+  prompter.SetDirection(state.ScrollDirection);
+  prompter.SetRowsLeft(RowsLeft(session, state));
+  // The count runs over the script up to the top line: only when that line changes.
+  if (const auto top = prompter.script_view().TopLine()) {
+    const int line = top->number + (kFirstTextLine - 1);
+    if (line != prompter.section_line()) prompter.SetSection(SectionOf(session.buffer, line), line);
+  }
+}
+
+void ReportPaint(Machine& machine, const Session& session, int y, int line, int glyph_row) {
+  const bool in_buffer = line >= kFirstTextLine && line <= kBufferEntries;
+  ScriptView::LineBytes text;
+  text.fill(' ');
+  if (in_buffer) {
+    const LineText& source = session.buffer[line];
+    for (int j = 1; j <= static_cast<int>(LineText::kLength); ++j) {
+      text[static_cast<std::size_t>(j - 1)] = static_cast<std::uint8_t>(source.At(j));
+    }
+  }
+  machine.prompter.script_view().Paint(y, in_buffer ? ScriptLineNumber(line) : 0, glyph_row, text);
 }
 
 int RowsLeft(const Session& session, const ScrollState& state) {
@@ -44,6 +82,7 @@ int RowsLeft(const Session& session, const ScrollState& state) {
 void ReportStep(Machine& machine, const Session& session, const ScrollState& state) {
   machine.prompter.StepDone(machine.clock.Now(), RowStep(session.settings.DefaultDelay, session.startup.FastScroll == 1), session.settings.DefaultDelay,
                             RowsLeft(session, state));
+  ReportPlace(machine, session, state);
 }
 
 }  // namespace marquee

@@ -15,25 +15,44 @@ void ReportShowing(Machine& machine, const Session& session, const ScrollState& 
 // A drawn scroll step, after its move and wait.
 void ReportStep(Machine& machine, const Session& session, const ScrollState& state);
 
+// Where the display stands and how it goes: the delay in use, the direction, the
+// section of the line at the top of the text area and the rows left. After anything
+// that may change them (the controls, a turn or a jump at an end).
+void ReportPlace(Machine& machine, const Session& session, const ScrollState& state);
+
+// The section (from 1) that `line` is in: the section starts up to it.
+int SectionOf(const TextBuffer& buffer, int line);
+
+// The script view's line number for buffer line `line` (as the editor counts lines).
+int ScriptLineNumber(int line);
+// What the display paints at row y: glyph row `glyph_row` of buffer line `line`.
+void ReportPaint(Machine& machine, const Session& session, int y, int line, int glyph_row);
+
 // The pixel rows still to scroll in the current direction before the display stops at
 // that end of the script.
 int RowsLeft(const Session& session, const ScrollState& state);
 
-// While one lives the display is paused (waiting for the go, counting down, in a pause,
-// at an end). A pause inside another (a jump from an end waits at its section) gives
-// back the state it found.
+// While one lives the display is paused in `phase` (waiting for the go, counting down,
+// in a pause, at an end). A pause inside another (a jump from an end waits at its
+// section) gives back the state it found.
 class PausedReport {
  public:
-  explicit PausedReport(Machine& machine) : machine_(machine), was_(machine.prompter.paused()) {
+  PausedReport(Machine& machine, DisplayPhase phase)
+      : machine_(machine), was_(machine.prompter.paused()), was_phase_(machine.prompter.phase()) {
     machine_.prompter.SetPaused(true);
+    machine_.prompter.SetPhase(phase);
   }
-  ~PausedReport() { machine_.prompter.SetPaused(was_); }
+  ~PausedReport() {
+    machine_.prompter.SetPaused(was_);
+    machine_.prompter.SetPhase(was_phase_);
+  }
   PausedReport(const PausedReport&) = delete;
   PausedReport& operator=(const PausedReport&) = delete;
 
  private:
   Machine& machine_;
   bool was_;
+  DisplayPhase was_phase_;
 };
 
 }  // namespace marquee

@@ -2,10 +2,21 @@
 
 namespace marquee {
 
+void PrompterStatus::Hide() {
+  ProgramReport program = program_;
+  *this = PrompterStatus{};
+  program_ = program;
+}
+
 void PrompterStatus::Show(bool mirrored, int lines, int words) {
   // A restart at an end shows the display again; its elapsed time goes on.
-  if (!showing_) *this = PrompterStatus{};
+  if (!showing_) {
+    const ScriptView view = view_;
+    Hide();
+    view_ = view;
+  }
   showing_ = true;
+  phase_ = DisplayPhase::Waiting;
   Restart();
   mirrored_ = mirrored;
   lines_ = lines;
@@ -15,6 +26,7 @@ void PrompterStatus::Show(bool mirrored, int lines, int words) {
 void PrompterStatus::Go(Nanos now) {
   if (started_ < 0) started_ = now;
   paused_ = false;
+  phase_ = DisplayPhase::Scrolling;
   Restart();
 }
 
