@@ -57,6 +57,7 @@ RunEnd Scroll(Machine& machine, Session& session, ScrollState& state) {
 }  // namespace
 
 Next StartDisplay(Machine& machine, Session& session) {
+  machine.prompter.program().SetScreen(ProgramScreen::Display);
   const auto last = session.buffer.LastNonBlank();
   if (!last) {
     machine.speaker.Beep();

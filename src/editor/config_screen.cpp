@@ -123,6 +123,7 @@ std::int16_t NextColour(std::int16_t colour) {
 }  // namespace
 
 Next ConfigureSettings(Machine& machine, Session& session) {
+  machine.prompter.program().SetScreen(ProgramScreen::Configuration);
   Settings& settings = session.settings;
   HideTextCursor(machine);
   DrawBox(machine);

@@ -22,6 +22,8 @@ Next DrawEditorScreen(Machine& machine, Session& session) {
 }
 
 Next RefreshEditor(Machine& machine, Session& session) {
+  machine.prompter.program().SetScreen(ProgramScreen::Editor);
+  machine.prompter.program().SetScriptName(FileNameField(session.editor.FileName));
   DrawEditorWindow(machine, session);
   return EditorKeyLoop(machine, session);
 }

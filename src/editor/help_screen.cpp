@@ -127,6 +127,7 @@ void DrawHelpScreen(Machine& machine) {
 }  // namespace
 
 Next ShowHelp(Machine& machine, Session&) {
+  machine.prompter.program().SetScreen(ProgramScreen::Help);
   HideTextCursor(machine);
   DrawHelpScreen(machine);
   while (ReadKeyText(machine) != "\x1b") {

@@ -41,6 +41,7 @@ char SaveFirstAnswer(Machine& machine) {
 }  // namespace
 
 Next SaveQuestion(Machine& machine, Session& session) {
+  machine.prompter.program().SetScreen(ProgramScreen::Question);
   DrawQuestionBox(machine);
   switch (SaveFirstAnswer(machine)) {
     case 'Y':
@@ -53,6 +54,7 @@ Next SaveQuestion(Machine& machine, Session& session) {
 
 Next LoadAfterSaveQuestion(Machine& machine, Session& session) {
   if (!session.saved_text.ChangedIn(session.buffer)) return OpenFileDialog(machine, session, kDialogLoad);
+  machine.prompter.program().SetScreen(ProgramScreen::Question);
   DrawQuestionBox(machine);
   switch (SaveFirstAnswer(machine)) {
     case 'Y':

@@ -219,6 +219,7 @@ bool BuildEntryList(Machine& machine, Session& session, std::int16_t dialog_mode
 }
 
 Next OpenFileDialog(Machine& machine, Session& session, std::int16_t dialog_mode) {
+  machine.prompter.program().SetScreen(ProgramScreen::Dialog);
   Dialog d{machine, session, dialog_mode, {}, kFirstEntry, {}, 0};
   HideTextCursor(machine);
   machine.video.ClearScreen();

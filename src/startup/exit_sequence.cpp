@@ -18,6 +18,7 @@ std::string DirectoryToRestore(std::string_view start_dir) {
 }
 
 Next ExitSequence(Machine& machine, Session& session) {
+  machine.prompter.program().SetScreen(ProgramScreen::Other);
   const std::string& start_dir = session.startup.StartDir;
   if (start_dir.size() >= 2 && start_dir[1] == ':') {
     char letter = start_dir[0];

@@ -15,6 +15,7 @@ constexpr std::uint8_t kWhite = 15;
 }  // namespace
 
 void ShowTitle(Machine& machine, std::int16_t video_class) {
+  machine.prompter.program().SetScreen(ProgramScreen::Title);
   const bool cga = video_class == kVideoClassCga;
   machine.video.SetMode(cga ? mode::kCga2Color : mode::kEgaHigh);
   DrawTitlePicture(machine.video);

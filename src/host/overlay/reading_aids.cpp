@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/overlay/aids_figures.h"
 #include "host/overlay/fill_box.h"
 #include "host/present/picture_scale.h"
 #include "machine/glyphs.h"
@@ -14,22 +15,9 @@ namespace {
 
 constexpr int kAidsWidth = kAidsMinimumWidth;
 constexpr int kDisplayRows = 200;
-constexpr int kGlyphRowsOfLine = 32;
 constexpr std::uint32_t kMarkerColour = 0xFFFF55;  // bright yellow
 constexpr std::uint32_t kStripColour = 0x202020;
 constexpr std::uint32_t kStripText = 0xD0D0D0;
-
-std::string ClockText(Nanos t) {
-  const long long seconds = std::max<long long>(t / kSecond, 0);
-  char text[32];
-  if (seconds >= 3600) {
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
-  }
-  return text;
-}
 
 // An arrow pointing into the picture from its left or right edge, centred on row y.
 void Arrow(Picture& picture, int y, int size, bool from_left) {
@@ -61,18 +49,15 @@ void ReadingAids::MoveMarker(int rows) {
 }
 
 std::string StatusText(const PrompterStatus& status, Nanos now) {
-  const double rows_per_second = status.RowsPerSecond();
+  const AidsFigures figures = FiguresOf(status);
   std::string speed = "-- lines/min  -- words/min";
   std::string left = "--";
-  if (rows_per_second > 0) {
-    const double lines_a_minute = rows_per_second * 60.0 / kGlyphRowsOfLine;
-    const double words_per_line =
-        status.lines() > 0 ? static_cast<double>(status.words()) / status.lines() : 0.0;
+  if (figures.measured) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.0f lines/min  %.0f words/min", lines_a_minute,
-                  lines_a_minute * words_per_line);
+    std::snprintf(text, sizeof text, "%.0f lines/min  %.0f words/min", figures.lines_a_minute,
+                  figures.words_a_minute);
     speed = text;
-    left = ClockText(static_cast<Nanos>(std::llround(status.rows_left() / rows_per_second * kSecond)));
+    left = ClockText(figures.left);
   }
   std::string line = speed + "  " + ClockText(status.Elapsed(now)) + "  left " + left;
   if (status.paused()) line += "  paused";
