@@ -37,7 +37,7 @@ void ScriptView::Paint(int y, int number, int glyph_row, const LineBytes& text) 
   if (y < 0 || y >= kRows) return;
   Row& row = rows_[static_cast<std::size_t>(y)];
   row = Row{};
-  if (number <= 0 || number > 32767 || glyph_row < 1 || glyph_row > 32) return;
+  if (number <= 0 || number > 32767 || glyph_row < 0 || glyph_row > 32) return;
   const int slot = SlotFor(number, text);
   if (slot < 0) return;
   row = Row{static_cast<std::int8_t>(slot), static_cast<std::int8_t>(glyph_row)};

@@ -6,7 +6,7 @@
 // follows the picture row for row: after a fill the lines stand one row higher than
 // the lines scrolled in later, and a row the display never painted holds no line. A
 // row knows its line (counted from 1 as the editor counts) and the glyph row of that
-// line it shows (1..32). The texts are kept once a line, in a fixed table: copying the
+// line it shows. The texts are kept once a line, in a fixed table: copying the
 // view allocates nothing.
 #pragma once
 
@@ -26,7 +26,9 @@ class ScriptView {
 
   struct LineAt {
     int number = 0;     // the script line, from 1
-    int glyph_row = 0;  // the row of its glyphs this screen row shows, 1..32
+    // The row of its glyphs this screen row shows: 0..32 (the font has 33; forward the
+    // display draws 1..32, in reverse 0..31).
+    int glyph_row = 0;
     LineBytes text{};
     friend bool operator==(const LineAt&, const LineAt&) = default;
   };
@@ -45,7 +47,7 @@ class ScriptView {
   int area_end() const { return area_end_; }
   std::optional<LineAt> LineAtRow(int row) const;
   // The first row of the area that holds a line, and what it holds: the line at the
-  // top of the text area and how far into it the area starts (glyph_row - 1 rows).
+  // top of the text area and the glyph row the area starts with.
   std::optional<int> TopRow() const;
   std::optional<LineAt> TopLine() const;
 
