@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "display/display_control.h"
+#include "display/section_jumps.h"
 #include "display_fixture.h"
+#include "screen/scan_codes.h"
 
 namespace marquee {
 namespace {
@@ -108,6 +110,87 @@ TEST(StatusReport, PausedWhileWaitingAndInAPauseAndTheSpeedHolds) {
   EXPECT_GE(paused_at[3].first, ms(6'000));
   EXPECT_GT(speed_before, 0);
   EXPECT_EQ(speed_in_pause, speed_before);
+}
+
+// A whole run on the test host: the phase goes through the wait for the go, the
+// countdown, scrolling, a pause and an end; the delay in use follows the keys, the
+// direction a turn, and the section a jump.
+TEST(StatusReport, PhaseDelayDirectionAndSectionFollowTheRun) {
+  DisplayRig rig;
+  for (int i = 0; i < 40; ++i) {
+    // Sections of eight lines: seven with text, then a blank one.
+    if (i % 8 != 7) rig.session.buffer[kFirstTextLine + i] = "Part " + std::to_string(i / 8 + 1);
+  }
+  rig.session.settings.Spare1 = 2;  // a countdown of two seconds
+  const PrompterStatus& status = rig.machine.prompter;
+  struct Seen {
+    DisplayPhase phase;
+    bool paused;
+    int delay;
+    int direction;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  int section_before_jump = 0;
+  int section_after_jump = 0;
+  int top_after_jump = 0;
+  rig.host.KeyAt(ms(500), {' ', scan::kSpace});  // the go
+  rig.host.KeyAt(ms(4'000), {'=', scan::kEquals});
+  rig.host.KeyAt(ms(4'500), {0, scan::kEnd});
+  rig.host.KeyAt(ms(5'000), {' ', scan::kSpace});  // pause
+  rig.host.KeyAt(ms(6'000), {'a', 30});            // and on
+  rig.host.At(ms(6'500), [&](Machine& m) {
+    section_before_jump = status.section();
+    m.PressKey({']', scan::kRightBracket});
+  });
+  rig.host.At(ms(6'600), [&](Machine&) {
+    section_after_jump = status.section();
+    top_after_jump = status.script_view().TopLine()->number;
+  });
+  rig.host.KeyAt(ms(7'000), {8, scan::kBackspace});  // turn
+  rig.host.KeyAt(ms(7'500), {0, scan::kHome});       // fastest, to the top end
+  rig.host.KeyAt(ms(20'000), {27, scan::kEsc});
+  rig.host.on_poll = [&](Machine&) {
+    if (!status.showing()) return;
+    const Seen now{status.phase(), status.paused(), status.delay(), status.direction()};
+    if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
+  };
+  StartDisplay(rig.machine, rig.session);
+  using P = DisplayPhase;
+  const std::vector<Seen> expected = {
+      {P::Waiting, true, 30, 1},  {P::Countdown, true, 30, 1}, {P::Scrolling, false, 30, 1},
+      {P::Scrolling, false, 29, 1}, {P::Scrolling, false, 70, 1}, {P::Paused, true, 70, 1},
+      {P::Scrolling, false, 70, 1}, {P::Scrolling, false, 70, -1}, {P::Scrolling, false, 0, -1},
+      {P::AtEnd, true, 0, -1},
+  };
+  ASSERT_EQ(seen.size(), expected.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].phase, expected[i].phase) << i;
+    EXPECT_EQ(seen[i].paused, expected[i].paused) << i;
+    EXPECT_EQ(seen[i].delay, expected[i].delay) << i;
+    EXPECT_EQ(seen[i].direction, expected[i].direction) << i;
+  }
+  // The jump put the next section's first line at the top of the text area.
+  EXPECT_EQ(section_after_jump, section_before_jump + 1);
+  EXPECT_EQ((top_after_jump - 1) % 8, 0) << "line " << top_after_jump << " starts a section";
+  EXPECT_EQ(section_after_jump, (top_after_jump - 1) / 8 + 1);
+  EXPECT_FALSE(status.showing());
+  EXPECT_EQ(status.section(), 0) << "left, the display reports nothing";
+  EXPECT_EQ(status.delay(), -1);
+}
+
+TEST(SectionOf, CountsTheSectionStartsUpToTheLine) {
+  TextBuffer buffer;
+  buffer[kFirstTextLine] = "a";
+  buffer[kFirstTextLine + 2] = "b";  // after a blank line: the second section
+  buffer[kFirstTextLine + 3] = "c";
+  buffer[kFirstTextLine + 6] = "d";  // after two blank lines: the third
+  const struct {
+    int line;
+    int section;
+  } cases[] = {{kFirstTextLine, 1},     {kFirstTextLine + 1, 1}, {kFirstTextLine + 2, 2},
+               {kFirstTextLine + 5, 2}, {kFirstTextLine + 6, 3}, {kLastTextLine + 5, 3}};
+  for (const auto& c : cases) EXPECT_EQ(SectionOf(buffer, c.line), c.section) << c.line;
 }
 
 }  // namespace
