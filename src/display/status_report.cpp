@@ -45,10 +45,21 @@ void ReportPlace(Machine& machine, const Session& session, const ScrollState& st
   prompter.SetDelay(session.settings.DefaultDelay);
   prompter.SetDirection(state.ScrollDirection);
   prompter.SetRowsLeft(RowsLeft(session, state));
-  // The count runs over the script up to the top line: only when that line changes.
+  // Scrolling moves the top line by one at a time: the count follows it from the last
+  // one; anything else (a fill, a jump) counts over the script up to the line.
   if (const auto top = prompter.script_view().TopLine()) {
     const int line = top->number + (kFirstTextLine - 1);
-    if (line != prompter.section_line()) prompter.SetSection(SectionOf(session.buffer, line), line);
+    const int was = prompter.section_line();
+    int section = prompter.section();
+    if (line == was) return;
+    if (was > 0 && line == was + 1) {
+      section += StartsSection(session.buffer, line) ? 1 : 0;
+    } else if (was > 0 && line == was - 1) {
+      section -= StartsSection(session.buffer, was) ? 1 : 0;
+    } else {
+      section = SectionOf(session.buffer, line);
+    }
+    prompter.SetSection(section, line);
   }
 }
 

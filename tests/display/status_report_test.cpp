@@ -150,8 +150,16 @@ TEST(StatusReport, PhaseDelayDirectionAndSectionFollowTheRun) {
   rig.host.KeyAt(ms(7'000), {8, scan::kBackspace});  // turn
   rig.host.KeyAt(ms(7'500), {0, scan::kHome});       // fastest, to the top end
   rig.host.KeyAt(ms(20'000), {27, scan::kEsc});
+  int polls_showing = 0;
+  int section_wrong = 0;
   rig.host.on_poll = [&](Machine&) {
     if (!status.showing()) return;
+    ++polls_showing;
+    // Forward and back, the section stays that of the line at the top.
+    const auto top = status.script_view().TopLine();
+    if (!top || status.section() != SectionOf(rig.session.buffer, top->number + kFirstTextLine - 1)) {
+      ++section_wrong;
+    }
     const Seen now{status.phase(), status.paused(), status.delay(), status.direction()};
     if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
   };
@@ -170,6 +178,8 @@ TEST(StatusReport, PhaseDelayDirectionAndSectionFollowTheRun) {
     EXPECT_EQ(seen[i].delay, expected[i].delay) << i;
     EXPECT_EQ(seen[i].direction, expected[i].direction) << i;
   }
+  EXPECT_GT(polls_showing, 100);
+  EXPECT_EQ(section_wrong, 0) << "of " << polls_showing << " polls";
   // The jump put the next section's first line at the top of the text area.
   EXPECT_EQ(section_after_jump, section_before_jump + 1);
   EXPECT_EQ((top_after_jump - 1) % 8, 0) << "line " << top_after_jump << " starts a section";
