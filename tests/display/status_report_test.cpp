@@ -151,10 +151,11 @@ TEST(StatusReport, PhaseDelayDirectionAndSectionFollowTheRun) {
   rig.host.KeyAt(ms(7'500), {0, scan::kHome});       // fastest, to the top end
   rig.host.KeyAt(ms(20'000), {27, scan::kEsc});
   int polls_showing = 0;
-  int section_wrong = 0;
+  int section_wrong = 0;  // or the screen not the display's
   rig.host.on_poll = [&](Machine&) {
     if (!status.showing()) return;
     ++polls_showing;
+    if (status.program().screen() != ProgramScreen::Display) ++section_wrong;
     // Forward and back, the section stays that of the line at the top.
     const auto top = status.script_view().TopLine();
     if (!top || status.section() != SectionOf(rig.session.buffer, top->number + kFirstTextLine - 1)) {

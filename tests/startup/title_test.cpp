@@ -43,8 +43,13 @@ TEST(ShowTitle, EgaClassDrawsSixteenColoursAndWritesTheVersionInWhite) {
     testing::TestHost host;
     host.Attach(m);
     Seen seen;
-    host.Then([&](Machine& machine) { seen = Look(machine, 14); });
+    ProgramScreen screen = ProgramScreen::Other;
+    host.Then([&](Machine& machine) {
+      seen = Look(machine, 14);
+      screen = machine.prompter.program().screen();
+    });
     ShowTitle(m, video_class);
+    EXPECT_EQ(screen, ProgramScreen::Title) << "what a remote reads while it shows";
     EXPECT_EQ(seen.mode, mode::kEgaHigh);
     EXPECT_GE(seen.colours.size(), 8u) << "a picture in many colours";
     EXPECT_EQ(seen.version_colours, (std::set<int>{0, 15}));
