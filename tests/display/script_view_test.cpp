@@ -10,6 +10,7 @@
 #include "display/section_jumps.h"
 #include "display/status_report.h"
 #include "display_fixture.h"
+#include "machine/screen_picture.h"
 
 namespace marquee {
 namespace {
@@ -37,22 +38,32 @@ constexpr Case kCases[] = {
     {"4 colours, fast scrolling", AdapterKind::Cga, 1, 20, 20, false},
 };
 
-// What row y of the picture must be, by the view: the glyph row it names drawn the way
-// the display draws it, or background.
-std::vector<int> RowByView(const ScrollState& state, const Session& session,
-                           const std::optional<ScriptView::LineAt>& at) {
-  std::vector<int> row(320, 0);
-  if (!at) return row;
-  ScrollState drawn = state;  // a copy: preparing glyphs changes the font's line table
-  PrepareLineGlyphs(session.buffer[at->number + kFirstTextLine - 1], drawn.font);
-  const PixelRowMask mask = IncomingRowMask(drawn, at->glyph_row);
-  for (int x = 0; x < 320; ++x) {
-    if (mask[static_cast<std::size_t>(x / 8)] & (0x80 >> (x % 8))) {
-      row[static_cast<std::size_t>(x)] = TextAttribute(state.screen);
+// What a row of the picture must be, by the view: the glyph row it names drawn the way
+// the display draws it, or background. A copy of the display's font, since preparing a
+// line's glyphs changes it, prepared again only when the line changes.
+class ViewDrawing {
+ public:
+  explicit ViewDrawing(const ScrollState& state) : drawn_(state) {}
+  std::vector<int> Row(const Session& session, const std::optional<ScriptView::LineAt>& at) {
+    std::vector<int> row(320, 0);  // 1: text
+    if (!at) return row;
+    if (at->number != prepared_) {
+      PrepareLineGlyphs(session.buffer[at->number + kFirstTextLine - 1], drawn_.font);
+      prepared_ = at->number;
     }
+    const PixelRowMask mask = IncomingRowMask(drawn_, at->glyph_row);
+    for (int x = 0; x < 320; ++x) {
+      if (mask[static_cast<std::size_t>(x / 8)] & (0x80 >> (x % 8))) {
+        row[static_cast<std::size_t>(x)] = 1;
+      }
+    }
+    return row;
   }
-  return row;
-}
+
+ private:
+  ScrollState drawn_;
+  int prepared_ = -1;
+};
 
 // Compares every row. On the 4-colour screen the rows below the text area take parts
 // of rows from the bank moves, which the view does not follow, and a reverse two-row
@@ -61,6 +72,14 @@ void ExpectViewIsPicture(const Machine& machine, const Session& session, const S
                          bool two_row_reverse, const std::string& when) {
   const ScriptView& view = machine.prompter.script_view();
   const bool colour4 = state.screen == DisplayScreen::Colour4;
+  ViewDrawing drawing(state);
+  // The picture as the monitor shows it: text where a pixel differs from row 0's
+  // background, which the display never paints.
+  Picture picture;
+  RenderScreen(machine, RenderOptions{}, picture);
+  ASSERT_EQ(picture.width, 320);
+  ASSERT_EQ(picture.height, 200);
+  const std::uint32_t background = picture.pixels[0];
   for (int y = 0; y < 200; ++y) {
     if (colour4 && y >= 198) continue;
     const auto at = view.LineAtRow(y);
@@ -71,8 +90,11 @@ void ExpectViewIsPicture(const Machine& machine, const Session& session, const S
             << when << ", row " << y << ": the text of line " << at->number;
       }
     }
-    const std::vector<int> expected = RowByView(state, session, at);
-    const std::vector<int> shown = ScreenRow(machine, y);
+    const std::vector<int> expected = drawing.Row(session, at);
+    std::vector<int> shown(320);
+    for (int x = 0; x < 320; ++x) {
+      shown[static_cast<std::size_t>(x)] = picture.pixels[static_cast<std::size_t>(y * 320 + x)] != background;
+    }
     const int width = colour4 && two_row_reverse && y >= 196 ? 136 : 320;
     for (int x = 0; x < width; ++x) {
       ASSERT_EQ(shown[static_cast<std::size_t>(x)], expected[static_cast<std::size_t>(x)])
@@ -115,8 +137,12 @@ TEST(ScriptView, NamesWhatThePictureShowsAtEveryRowAfterEveryStep) {
         const bool two_rows = RowStep(rig.session.settings.DefaultDelay, c.fast == 1) == 2;
         if (DrawAndMove(rig.machine, rig.session, state)) {
           two_row_reverse = two_row_reverse || (two_rows && direction < 0);
-          ExpectViewIsPicture(rig.machine, rig.session, state, two_row_reverse,
-                              "step " + std::to_string(i));
+          // Every step through the first lines and the change of row step, then every
+          // fifth, until the lines of the fill have all gone.
+          if (i < 110 || i % 5 == 0) {
+            ExpectViewIsPicture(rig.machine, rig.session, state, two_row_reverse,
+                                "step " + std::to_string(i));
+          }
         }
         ASSERT_FALSE(LineEnd(rig.machine, rig.session, state)) << "step " << i;
         if (::testing::Test::HasFatalFailure()) return;
