@@ -1,6 +1,10 @@
 // What the prompter display tells the front-end about itself, so that the front-end can
-// draw reading aids over the picture (never into video memory): whether the display is
-// on screen and paused, how much of the script is still to come, and how fast it moves.
+// draw reading aids over the picture (never into video memory) and a remote can read
+// where the prompter is: whether the display is on screen, its phase (paused or not),
+// its delay, direction and section, how much of the script is still to come, how fast
+// it moves, and which script line stands at each row (machine/script_view.h); beside
+// it, what the program says of its screens (machine/program_report.h). It crosses to
+// the front-end with every snapshot, so it holds fixed arrays only.
 //
 // The speed is measured, not worked out: the display notes every scroll step, and the
 // rate is the pixel rows moved over the time the last steps took since the delay last
