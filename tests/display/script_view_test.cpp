@@ -155,7 +155,7 @@ TEST(ScriptView, AJumpRefillsTheViewWithTheSectionAtTheTop) {
   DisplayRig rig;
   for (int i = 0; i < 40; ++i) {
     // Sections of eight lines: seven with text and a blank one.
-    if (i % 8 != 7) rig.session.buffer[kFirstTextLine + i] = "Part " + std::to_string(i / 8 + 1);
+    if (i % 8 != 7) rig.session.buffer[kFirstTextLine + i] = "Scene " + std::to_string(i / 8 + 1);
   }
   ScrollState state;
   state.DisplayEnd = kFirstTextLine + 38;

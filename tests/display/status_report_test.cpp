@@ -119,7 +119,7 @@ TEST(StatusReport, PhaseDelayDirectionAndSectionFollowTheRun) {
   DisplayRig rig;
   for (int i = 0; i < 40; ++i) {
     // Sections of eight lines: seven with text, then a blank one.
-    if (i % 8 != 7) rig.session.buffer[kFirstTextLine + i] = "Part " + std::to_string(i / 8 + 1);
+    if (i % 8 != 7) rig.session.buffer[kFirstTextLine + i] = "Scene " + std::to_string(i / 8 + 1);
   }
   rig.session.settings.Spare1 = 2;  // a countdown of two seconds
   const PrompterStatus& status = rig.machine.prompter;
