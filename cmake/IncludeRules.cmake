@@ -26,7 +26,7 @@ set(MARQUEE_INCLUDE_RULES
   "host/osc:host/remote,machine"
   "host/headless:host/remote,host/run,host/present,host/overlay,host/snapshot,host/input,host/clock,machine"
   "host/sdl:host/remote,host/run,host/present,host/overlay,host/bridge,host/snapshot,host/input,host/clock,machine"
-  "app:host/present,machine")
+  "app:host/osc,host/web,host/remote,host/present,machine")
 # The program's own headers at the top of src/, which only the program's folders use.
 set(MARQUEE_PROGRAM_HEADERS session.h next.h)
 set(MARQUEE_PROGRAM_FOLDERS startup editor display files)

@@ -20,6 +20,9 @@
 #include "app/home_folder.h"
 #include "host/headless/headless_presentation.h"
 #include "app/options.h"
+#include "app/remote_control.h"
+#include "host/remote/remote_input.h"
+#include "host/overlay/reading_aids.h"
 #include "host/present/output_file.h"
 #include "machine/machine.h"
 #include "session.h"
@@ -114,6 +117,25 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
     }
     host.SetDisplay(&presentation->display());
   }
+  // A remote's commands come by the script's `remote` commands; its reading aids are
+  // the pictures' (--present), or a flag of their own for the status.
+  std::string remote_error;
+  const auto remote = RemoteControl::Start(options, {}, std::cerr, &remote_error);
+  if (!remote && !remote_error.empty()) {
+    std::cerr << "marquee: " << remote_error << "\n";
+    return 2;
+  }
+  ReadingAids aids(options.reading_aids);
+  std::optional<RemoteInput> remote_input;
+  if (remote) {
+    ReadingAids* shown = presentation ? &presentation->aids() : &aids;
+    remote->hub().SetOperatorView({shown->marker_row(), shown->enabled()});
+    remote_input.emplace(remote->hub(), [&remote, shown](const OperatorAction& action) {
+      if (std::holds_alternative<ToggleReadingAids>(action)) shown->Toggle();
+      remote->hub().SetOperatorView({shown->marker_row(), shown->enabled()});
+    });
+    host.SetRemote(&remote->hub(), &*remote_input);
+  }
   const AttachedHost attached(machine, host);
   int status = 0;
   try {
@@ -161,6 +183,15 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
     return 2;
   }
   host->WatchEndSignals(&signals);
+  std::string remote_error;
+  SdlHost* window = host.get();
+  const auto remote = RemoteControl::Start(
+      options, [window] { return window->Now(); }, std::cerr, &remote_error);
+  if (!remote && !remote_error.empty()) {
+    std::cerr << "marquee: " << remote_error << "\n";
+    return 2;
+  }
+  if (remote) host->AttachRemote(remote->hub(), remote->pairing_url());
   const AttachedHost attached(machine, host->program_host());
   // The program on a thread of its own; this thread serves the window meanwhile. A
   // window that cannot come back after an end from outside (its display gone) does not

@@ -18,7 +18,16 @@ struct Rig {
   std::vector<OperatorAction> actions;
   RemoteInput input{hub, [this](const OperatorAction& a) { actions.push_back(a); }};
 
-  void ShowDisplay() { machine.prompter.Show(false, 10, 20); }
+  Rig() { machine.prompter.program().SetScreen(ProgramScreen::Editor); }
+  void ShowDisplay() {
+    machine.prompter.program().SetScreen(ProgramScreen::Display);
+    machine.prompter.Show(false, 10, 20);
+  }
+  void Scroll(int delay) {
+    ShowDisplay();
+    machine.prompter.Go(machine.clock.Now());
+    machine.prompter.SetDelay(delay);
+  }
   std::vector<Key> Drain() {
     std::vector<Key> keys;
     while (auto k = machine.keyboard.Pop()) keys.push_back(*k);
@@ -78,6 +87,76 @@ TEST(RemoteInput, TheDisplayStartsFromTheEditorOnly) {
   EXPECT_EQ(display.input.counts().not_for_screen, 1u);
 }
 
+TEST(RemoteInput, TheDisplayStartsFromTheEditorAloneNotFromAnyOtherScreen) {
+  for (const ProgramScreen screen : {ProgramScreen::Title, ProgramScreen::Help, ProgramScreen::Dialog,
+                                     ProgramScreen::Configuration, ProgramScreen::Question,
+                                     ProgramScreen::Other}) {
+    Rig rig;
+    rig.machine.prompter.program().SetScreen(screen);
+    rig.hub.Submit({RemoteCommandKind::First});
+    rig.input.Poll(rig.machine);
+    EXPECT_TRUE(rig.machine.keyboard.empty()) << ProgramScreenName(screen);
+  }
+}
+
+TEST(RemoteInput, ADelayIsReachedAKeyAStepWhileTheDisplayScrolls) {
+  struct Case {
+    int from;
+    int to;
+    std::vector<const char*> keys;  // one a step
+  };
+  const Case cases[] = {
+      {30, 27, {"Equals", "Equals", "Equals"}},
+      {30, 32, {"Minus", "Minus"}},
+      {30, 0, {"Home"}},
+      {30, 70, {"End"}},
+      {30, 99, {"End"}},  // the slowest the display takes live
+      {30, 30, {}},
+      {72, 69, {"Equals", "Equals", "Equals"}},  // above the live range, as the settings allow
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Scroll(c.from);
+    rig.hub.Submit({RemoteCommandKind::Delay, c.to});
+    int delay = c.from;
+    std::vector<Key> given;
+    for (int step = 0; step < 100; ++step) {
+      rig.input.Poll(rig.machine);
+      const auto key = rig.machine.keyboard.Pop();
+      if (!key) continue;
+      given.push_back(*key);
+      // The display takes the key at its poll and reports the delay it made.
+      if (*key == Named("Equals")) --delay;
+      if (*key == Named("Minus")) ++delay;
+      if (*key == Named("Home")) delay = 0;
+      if (*key == Named("End")) delay = 70;
+      rig.machine.prompter.SetDelay(delay);
+    }
+    std::vector<Key> expected;
+    for (const char* name : c.keys) expected.push_back(Named(name));
+    EXPECT_EQ(given, expected) << c.from << " to " << c.to;
+  }
+}
+
+TEST(RemoteInput, ADelayWaitsWhileTheDisplayIsPausedAndEndsWithIt) {
+  Rig rig;
+  rig.Scroll(30);
+  rig.machine.prompter.SetPhase(DisplayPhase::Paused);
+  rig.hub.Submit({RemoteCommandKind::Delay, 28});
+  rig.input.Poll(rig.machine);
+  EXPECT_TRUE(rig.machine.keyboard.empty());  // a key would end the pause
+  rig.machine.prompter.SetPhase(DisplayPhase::Scrolling);
+  rig.input.Poll(rig.machine);
+  EXPECT_EQ(rig.Drain(), std::vector<Key>{Named("Equals")});
+  rig.machine.prompter.SetDelay(29);
+  rig.machine.prompter.Hide();  // left: the rest of the ramp goes with it
+  rig.machine.prompter.program().SetScreen(ProgramScreen::Editor);
+  rig.input.Poll(rig.machine);
+  rig.Scroll(29);
+  rig.input.Poll(rig.machine);
+  EXPECT_TRUE(rig.machine.keyboard.empty());
+}
+
 TEST(RemoteInput, ACommandIsJudgedByTheScreenItsPredecessorLedTo) {
   Rig rig;
   rig.ShowDisplay();
@@ -87,6 +166,7 @@ TEST(RemoteInput, ACommandIsJudgedByTheScreenItsPredecessorLedTo) {
   EXPECT_EQ(rig.Drain(), std::vector<Key>{Named("Esc")});
   // The display read Esc and left; faster now finds the editor and types nothing.
   rig.machine.prompter.Hide();
+  rig.machine.prompter.program().SetScreen(ProgramScreen::Editor);
   rig.input.Poll(rig.machine);
   EXPECT_TRUE(rig.machine.keyboard.empty());
   EXPECT_EQ(rig.input.counts().not_for_screen, 1u);

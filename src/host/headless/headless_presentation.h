@@ -44,6 +44,8 @@ class HeadlessPresentation {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
   VirtualDisplay& display() { return *display_; }
+  // The reading aids its pictures show (a remote toggles them).
+  ReadingAids& aids() { return aids_; }
 
   // At the end of the run: closes the log, and gives a line for each file that could
   // not be written whole (the log, the pictures).

@@ -6,9 +6,10 @@ const std::string& AidsOverlay::Shown(const ScreenSnapshot& screen, Nanos t) con
   // The strip's text reads the time in whole seconds of the elapsed time alone.
   const Nanos second = screen.prompter.Elapsed(t) / kSecond;
   if (text_.empty() || !(screen.prompter == text_status_) || second != text_second_ ||
-      aids_.marker_row() != text_marker_) {
-    text_ = StatusText(screen.prompter, t) + "|" + std::to_string(aids_.marker_row()) +
-            (screen.prompter.mirrored() ? "|mirrored" : "");
+      aids_.marker_row() != text_marker_ || aids_.notice() != text_notice_) {
+    text_ = (aids_.notice().empty() ? StatusText(screen.prompter, t) : aids_.notice()) + "|" +
+            std::to_string(aids_.marker_row()) + (screen.prompter.mirrored() ? "|mirrored" : "");
+    text_notice_ = aids_.notice();
     text_status_ = screen.prompter;
     text_second_ = second;
     text_marker_ = aids_.marker_row();
@@ -40,7 +41,7 @@ Picture& AidsOverlay::Apply(Picture& frame, RowSet& changed, const ScreenSnapsho
   const auto begin = [&](int row) { return frame.pixels.begin() + row * width; };
   under_.assign(begin(rows.marker_first), begin(rows.marker_end));
   under_.insert(under_.end(), begin(rows.strip_first), begin(rows.strip_end));
-  DrawReadingAids(screen.prompter, t, aids_.marker_row(), frame);
+  DrawReadingAids(screen.prompter, t, aids_.marker_row(), frame, aids_.notice());
   shown_ = std::move(shown);
   rows_ = rows;
   width_ = frame.width;

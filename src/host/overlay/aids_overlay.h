@@ -51,6 +51,7 @@ class AidsOverlay : public Overlay {
   mutable PrompterStatus text_status_;
   mutable Nanos text_second_ = -1;
   mutable int text_marker_ = -1;
+  mutable std::string text_notice_;
 };
 
 }  // namespace marquee

@@ -92,7 +92,8 @@ AidsRows RowsOfAids(int width, int height, int marker_row) {
                   clamp(height - kStripRows * scale), height};
 }
 
-void DrawReadingAids(const PrompterStatus& status, Nanos now, int marker_row, Picture& picture) {
+void DrawReadingAids(const PrompterStatus& status, Nanos now, int marker_row, Picture& picture,
+                     std::string_view notice) {
   if (!status.showing() || picture.width <= 0 || picture.height <= 0) return;
   const int scale = AidsScale(picture.width, picture.height);
   const int marker_y = MarkerY(picture.height, marker_row);
@@ -101,8 +102,8 @@ void DrawReadingAids(const PrompterStatus& status, Nanos now, int marker_row, Pi
 
   const int strip = kStripRows * scale;
   FillBox(picture, 0, picture.height - strip, picture.width, picture.height, kStripColour);
-  Text(picture, StatusText(status, now), 8 * scale, picture.height - strip + scale, scale,
-       status.mirrored());
+  Text(picture, notice.empty() ? StatusText(status, now) : std::string(notice), 8 * scale,
+       picture.height - strip + scale, scale, status.mirrored());
 }
 
 }  // namespace marquee

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "machine/screen_picture.h"
 #include "machine/prompter_status.h"
@@ -31,9 +32,14 @@ class ReadingAids {
   // In rows of the 200-row display, kept inside the text area (2..197).
   int marker_row() const { return marker_row_; }
   void MoveMarker(int rows);
+  // A line the strip shows in place of its figures while it is not empty (the network
+  // remote's pairing URL, until the first command comes).
+  void SetNotice(std::string notice) { notice_ = std::move(notice); }
+  const std::string& notice() const { return notice_; }
 
  private:
   bool enabled_;
+  std::string notice_;
   int marker_row_ = kDefaultMarkerRow;
 };
 
@@ -59,8 +65,9 @@ AidsRows RowsOfAids(int width, int height, int marker_row);
 
 // Draws the marker and the strip over a picture of the display (scaled or not); the
 // marker's row is in rows of the 200-row display. Nothing when the display is not on
-// screen.
-void DrawReadingAids(const PrompterStatus& status, Nanos now, int marker_row, Picture& picture);
+// screen. A `notice` that is not empty stands in the strip in place of the figures.
+void DrawReadingAids(const PrompterStatus& status, Nanos now, int marker_row, Picture& picture,
+                     std::string_view notice = {});
 
 }  // namespace marquee
 

@@ -21,9 +21,9 @@ Stand StandOf(const Machine& machine) {
   const PrompterStatus& p = machine.prompter;
   Stand stand;
   stand.display = p.showing();
-  stand.editor = !p.showing();
-  stand.scrolling = p.showing() && !p.paused();
-  stand.delay = -1;
+  stand.editor = !p.showing() && p.program().screen() == ProgramScreen::Editor;
+  stand.scrolling = p.showing() && p.phase() == DisplayPhase::Scrolling;
+  stand.delay = p.delay();
   return stand;
 }
 

@@ -163,8 +163,9 @@ class WindowSide : public InputSource {
   // Serves the window until the program has ended.
   void Serve() { loop_.Run(); }
   // The reading line and the aids go to a remote's hub whenever they change. Before Run.
-  void AttachRemote(RemoteHub& hub) {
+  void AttachRemote(RemoteHub& hub, const std::string& pairing_url) {
     hub_ = &hub;
+    if (!pairing_url.empty()) aids_.SetNotice("remote: " + pairing_url);
     TellRemote();
   }
   // How long the window's thread has not passed its loop (any thread).
@@ -174,6 +175,8 @@ class WindowSide : public InputSource {
   // this is where the window's thread shows the display watch that it is alive.
   void PollEvents() override {
     display_watch_.Beat();
+    // The pairing URL has done its work once a remote has sent a command.
+    if (hub_ && !aids_.notice().empty() && hub_->submitted() > 0) aids_.SetNotice({});
     HandleEvents(nullptr);
   }
   void WaitEvents(Nanos timeout) override;
@@ -256,10 +259,11 @@ class SdlHost::Impl {
   ~Impl() { waker_.Stop(); }
 
   RealTimeHost& program_host() { return program_.host(); }
-  void AttachRemote(RemoteHub& hub) {
+  Nanos Now() const { return clock_.Now(); }
+  void AttachRemote(RemoteHub& hub, const std::string& pairing_url) {
     hub.SetCommandWake([this] { input_.Wake(); });
     program_.AttachRemote(hub, [this](const OperatorAction& action) { operator_actions_.Push(action); });
-    window_.AttachRemote(hub);
+    window_.AttachRemote(hub, pairing_url);
   }
   InputQueue& input_queue() { return input_; }
   OperatorQueue& operator_queue() { return operator_actions_; }
@@ -575,7 +579,11 @@ SdlHost::~SdlHost() {
 
 HostPort& SdlHost::program_host() { return impl_->program_host(); }
 InputQueue& SdlHost::input_queue() { return impl_->input_queue(); }
-void SdlHost::AttachRemote(RemoteHub& hub) { impl_->AttachRemote(hub); }
+Nanos SdlHost::Now() const { return impl_->Now(); }
+
+void SdlHost::AttachRemote(RemoteHub& hub, const std::string& pairing_url) {
+  impl_->AttachRemote(hub, pairing_url);
+}
 OperatorQueue& SdlHost::operator_queue() { return impl_->operator_queue(); }
 
 int SdlHost::Run(const std::function<int()>& program) { return impl_->Run(program); }

@@ -87,14 +87,17 @@ class SdlHost {
 
   // The machine's host while the program runs (attach it to the machine).
   HostPort& program_host();
+  // Real time on the machine's timeline, from any thread.
+  Nanos Now() const;
   // The ways in for other front-ends, from any thread: input for the program, and the
   // operator's actions for the window (which its loop takes at every pass).
   InputQueue& input_queue();
   OperatorQueue& operator_queue();
   // A network remote's hub (host/remote/remote_hub.h): its commands reach the program at
   // every look at input, the display's status and the operator's reading line reach it.
-  // Before Run; the hub outlives the host.
-  void AttachRemote(RemoteHub& hub);
+  // A `pairing_url` that is not empty stands in the reading aids' strip until the first
+  // command comes. Before Run; the hub outlives the host.
+  void AttachRemote(RemoteHub& hub, const std::string& pairing_url = {});
   // Runs `program` on a thread of its own and serves the window on the calling thread
   // until it returns; returns what it returned, or rethrows what it threw. A window whose
   // loop throws ends the program first, as a display gone would (EndRequested with
