@@ -21,7 +21,7 @@ import urllib.request
 import liblo
 import websocket
 
-MARQUEE, WORK = sys.argv[1], sys.argv[2]
+MARQUEE, WORK = os.path.abspath(sys.argv[1]), sys.argv[2]
 TIMEOUT = 60  # seconds for any one thing the run must do
 
 STORY = "\n\n".join([
