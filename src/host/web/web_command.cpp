@@ -23,6 +23,12 @@ std::optional<std::int64_t> JsonInteger(const nlohmann::json& value) {
 
 WebCommandDecode DecodeWebCommand(std::string_view text) {
   WebCommandDecode out;
+  // JSON text never holds a raw NUL (in a string it is escaped), and the parser would
+  // take one for the end of the text and accept what comes before it.
+  if (text.find('\0') != std::string_view::npos) {
+    out.error = WebCommandError::NotJson;
+    return out;
+  }
   // No exceptions: a hostile message is an everyday event, not an exceptional one. The
   // parser refuses bytes that are not UTF-8 inside strings and anything outside them.
   const nlohmann::json message = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
