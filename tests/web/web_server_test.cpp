@@ -313,6 +313,10 @@ TEST_F(WebServerTest, MalformedAndUnfinishedHttpRequestsAreClosed) {
       {"a header beyond the limit", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + std::string(9000, 'a') + "\r\n\r\n",
        true},
       {"a body beyond the limit", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n", true},
+      {"an upgrade without its key",
+       "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+       "Sec-WebSocket-Version: 13\r\n\r\n",
+       true},
       {"a request that never ends", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n", false},
       {"nothing at all", "", false},
   };
@@ -327,6 +331,11 @@ TEST_F(WebServerTest, MalformedAndUnfinishedHttpRequestsAreClosed) {
     testing::beast::error_code ec;
     while (!ec) socket.read_some(testing::net::buffer(&byte, 1), ec);
     EXPECT_TRUE(ec == testing::net::error::eof || ec == testing::net::error::connection_reset) << ec.message();
+    // A timeout closes the socket before its handler counts it.
+    EXPECT_TRUE(Eventually([&] {
+      const auto after = server_->counts();
+      return after.malformed + after.timed_out == before.malformed + before.timed_out + 1;
+    }));
     const auto after = server_->counts();
     EXPECT_EQ(after.malformed - before.malformed, c.malformed ? 1u : 0u);
     EXPECT_EQ(after.timed_out - before.timed_out, c.malformed ? 0u : 1u);

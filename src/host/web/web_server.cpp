@@ -233,7 +233,13 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   void OnAccept(ErrorCode ec) {
     request_ = {};
     if (ec) {
-      if (ec == beast::error::timeout) ++server_.timed_out;
+      if (ec == beast::error::timeout) {
+        ++server_.timed_out;
+      } else if (IsWebSocketError(ec)) {
+        // An upgrade without its key or version: Beast has answered 400.
+        ++server_.malformed;
+        server_.Note("dropped a malformed WebSocket upgrade (" + ec.message() + ")");
+      }
       Finish();
       return;
     }
