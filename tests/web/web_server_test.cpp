@@ -361,6 +361,26 @@ TEST_F(WebServerTest, SeventeenthClientIsRefusedUntilOneLeaves) {
   EXPECT_TRUE(again.open());
 }
 
+TEST_F(WebServerTest, HttpConnectionsBeyondTheBoundAreClosedAtOnce) {
+  WebListen listen;
+  listen.limits.http_connections = 2;
+  StartServer(listen);
+  testing::net::io_context ioc;
+  // Two that say nothing hold their places (until the request timeout).
+  auto first = testing::Connect(ioc, port_);
+  auto second = testing::Connect(ioc, port_);
+  auto third = testing::Connect(ioc, port_);
+  char byte = 0;
+  testing::beast::error_code ec;
+  third.read_some(testing::net::buffer(&byte, 1), ec);
+  EXPECT_EQ(ec, testing::net::error::eof) << ec.message();
+  EXPECT_EQ(server_->counts().refused, 1u);
+  // A place that is given back is taken again.
+  first.close();
+  second.close();
+  ASSERT_TRUE(Eventually([&] { return HttpGet(port_, "/status").status == 200; }));
+}
+
 TEST_F(WebServerTest, FloodAboveTheRateIsCutAndCounted) {
   WebListen listen;
   listen.limits.commands_per_second = 1;
