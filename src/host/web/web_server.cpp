@@ -445,7 +445,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         return;
       }
       const auto origin = request.find(http::field::origin);
-      if (origin != request.end() && Lower(std::string(origin->value())) != "http://" + Lower(host)) {
+      if (origin != request.end() && (host.empty() || Lower(std::string(origin->value())) != "http://" + Lower(host))) {
         Refuse(http::status::forbidden, request, "a foreign Origin");
         return;
       }
