@@ -24,6 +24,7 @@ set(MARQUEE_INCLUDE_RULES
   "host/overlay:host/present,host/snapshot,machine"
   "host/remote:host/overlay,host/present,host/bridge,host/snapshot,host/input,host/clock,machine"
   "host/osc:host/remote,machine"
+  "host/web:host/remote,machine"
   "host/headless:host/remote,host/run,host/present,host/overlay,host/snapshot,host/input,host/clock,machine"
   "host/sdl:host/remote,host/run,host/present,host/overlay,host/bridge,host/snapshot,host/input,host/clock,machine"
   "app:host/osc,host/web,host/remote,host/present,machine")

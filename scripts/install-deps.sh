@@ -11,6 +11,7 @@ packages=(
   liblo-dev                # OSC messages for the remote control
   unifont console-setup-linux  # character shapes, made into tables at build time
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-dev nlohmann-json3-dev  # the web remote: HTTP and WebSocket (Beast), JSON
 )
 if [ "${1:-}" = "--tests" ]; then
   # The window's end-to-end test runs under a virtual X server.
