@@ -5,10 +5,8 @@
 
 #include "host/osc/cidr.h"
 #include "host/osc/osc_server.h"
-#ifdef MARQUEE_HAVE_WEB
 #include "host/web/pairing_token.h"
 #include "host/web/web_server.h"
-#endif
 
 namespace marquee {
 
@@ -33,16 +31,10 @@ RemoteControl::RemoteControl(std::function<Nanos()> clock)
 
 RemoteControl::~RemoteControl() {
   osc_.reset();
-#ifdef MARQUEE_HAVE_WEB
   web_.reset();
-#endif
 }
 
-#ifdef MARQUEE_HAVE_WEB
 int RemoteControl::web_port() const { return web_ ? web_->port() : 0; }
-#else
-int RemoteControl::web_port() const { return 0; }
-#endif
 int RemoteControl::osc_port() const { return osc_ ? osc_->port() : 0; }
 
 std::unique_ptr<RemoteControl> RemoteControl::Start(const HostOptions& options,
@@ -73,12 +65,6 @@ std::unique_ptr<RemoteControl> RemoteControl::Start(const HostOptions& options,
              << (IsLoopbackAddress(listen.address) ? "" : " (from loopback and --osc-allow senders)")
              << "\n";
   }
-#ifndef MARQUEE_HAVE_WEB
-  if (options.remote) {
-    *error = "this build has no web remote";
-    return nullptr;
-  }
-#else
   if (options.remote) {
     WebListen listen;
     listen.address = options.remote->address;
@@ -105,7 +91,6 @@ std::unique_ptr<RemoteControl> RemoteControl::Start(const HostOptions& options,
     if (!listen.token.empty()) control->pairing_url_ = url;
     messages << "marquee: remote control at " << url << "\n";
   }
-#endif
   messages.flush();
   return control;
 }

@@ -45,9 +45,7 @@ class RemoteControl {
   RemoteHub hub_;
   LogLimiter log_;
   std::string pairing_url_;
-#ifdef MARQUEE_HAVE_WEB
   std::unique_ptr<WebServer> web_;
-#endif
   std::unique_ptr<OscServer> osc_;
 };
 

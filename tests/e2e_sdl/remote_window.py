@@ -61,6 +61,8 @@ def status_until(what, condition):
     deadline = time.monotonic() + TIMEOUT
     while time.monotonic() < deadline:
         message = json.loads(socket.recv())
+        if os.environ.get("REMOTE_WINDOW_TRACE"):
+            print(message, file=sys.stderr)
         if message.get("type") == "status" and condition(message):
             return message
     fail(f"the status never showed {what}")
@@ -93,6 +95,9 @@ status_until("the editor again", lambda s: s["screen"] == "editor")
 send("faster")
 send("first")
 status_until("the display started again", lambda s: s["state"] == "waiting")
+# While the display waits for the go any key gives it, Esc too, as on the keyboard.
+send("leave")
+status_until("the go given by a leave", lambda s: s["state"] == "scrolling")
 send("leave")
 status_until("the editor", lambda s: s["screen"] == "editor")
 socket.close()
