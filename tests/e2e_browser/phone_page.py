@@ -81,8 +81,8 @@ STEPS = [
     ("next", ["key ]"], ["dump next_section"]),
     ("next", ["key ]"], []),
     ("previous", ["key ["], ["dump previous_section"]),
-    ("reverse", ["key Backspace"], ["dump reversed_paused"]),
-    ("pause", ["key Space"], ["wait 1000", "dump reversed"]),
+    ("pause", ["key Space"], ["wait 1000", "dump resumed"]),
+    ("reverse", ["key Backspace"], ["wait 1000", "dump reversed"]),
     ("delay", ["key Minus"] * 11, ["wait 3000"]),  # from 29 to 40
     ("leave", ["key Esc"], ["dump editor"]),
 ]
@@ -330,11 +330,11 @@ def DrivePage(driver, url, shots):
     status = page.WaitFor("the section before", lambda s: s["section"] == str(section + 1))
     CheckMarker(page, status)
 
-    page.Press("reverse")
-    page.WaitFor("the reverse direction", lambda s: s["direction"] == "reverse")
     page.Press("pause")
-    status = page.WaitFor("the display scrolling again", lambda s: s["state"] == "scrolling")
-    Check(status["direction"] == "reverse", "the display goes on %s" % status["direction"])
+    page.WaitFor("the display scrolling again", lambda s: s["state"] == "scrolling")
+    page.Press("reverse")
+    status = page.WaitFor("the reverse direction", lambda s: s["direction"] == "reverse")
+    Check(status["state"] == "scrolling", "the display is %s after it turned" % status["state"])
 
     page.SetDelay(40)
     status = page.WaitFor("the delay at 40", lambda s: s["delay"] == "40")
