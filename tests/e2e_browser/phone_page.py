@@ -72,7 +72,8 @@ def TypingLines():
 # and the script lines that follow it in both runs. The script's `remote` holds the
 # program while it waits, so every command lands at the same point of the display's
 # timeline as its keys. A delay is reached a key a scroll step, where the keys' run types
-# at its pace: no dump follows it before the editor's.
+# at its pace, so the two runs part there: the display then scrolls back to the top end,
+# where both stand alike.
 STEPS = [
     ("first", ["key F3"], ["dump waiting"]),
     ("go", ["key Enter"], ["wait 2000", "dump scrolled"]),
@@ -83,8 +84,11 @@ STEPS = [
     ("previous", ["key ["], ["dump previous_section"]),
     ("pause", ["key Space"], ["wait 1000", "dump resumed"]),
     ("reverse", ["key Backspace"], ["wait 1000", "dump reversed"]),
-    ("delay", ["key Minus"] * 11, ["wait 3000"]),  # from 29 to 40
+    ("delay", ["key Minus"] * 11, ["wait 10000", "dump top_end"]),  # from 29 to 40
     ("leave", ["key Esc"], ["dump editor"]),
+    # The reading aids are the window's own, no key of the program's: the run holds for
+    # the page's last command, so that it ends only once the page has seen the editor.
+    ("aids", [], []),
 ]
 
 
@@ -196,14 +200,17 @@ class Page:
                "marker": "marker-text", "connection": "connection", "script": "st-script"}
         return {name: self.Text(element_id) for name, element_id in ids.items()}
 
-    def _Holds(self, condition):
+    def _Holds(self, condition, connected):
         status = self.Status()
+        # A page that lost its connection still shows the last status it had.
+        if connected and status["connection"] != "connected":
+            return None
         return status if condition(status) else None
 
-    def WaitFor(self, what, condition):
+    def WaitFor(self, what, condition, connected=True):
         try:
             return WebDriverWait(self.driver, STEP_TIMEOUT_S, poll_frequency=0.05).until(
-                lambda _: self._Holds(condition))
+                lambda _: self._Holds(condition, connected))
         except TimeoutException:
             raise Failure("the page never showed %s; it shows %s" % (what, self.Status()))
 
@@ -332,6 +339,8 @@ def DrivePage(driver, url, shots):
 
     page.Press("pause")
     page.WaitFor("the display scrolling again", lambda s: s["state"] == "scrolling")
+    # The run holds for the next command: the status stands while the picture is taken.
+    Screenshot(driver, os.path.join(shots, "remote_phone.png"))
     page.Press("reverse")
     status = page.WaitFor("the reverse direction", lambda s: s["direction"] == "reverse")
     Check(status["state"] == "scrolling", "the display is %s after it turned" % status["state"])
@@ -339,11 +348,14 @@ def DrivePage(driver, url, shots):
     page.SetDelay(40)
     status = page.WaitFor("the delay at 40", lambda s: s["delay"] == "40")
     CheckMarker(page, status)
-    Screenshot(driver, os.path.join(shots, "remote_phone.png"))
+    page.WaitFor("the display at the top end", lambda s: s["state"] == "end")
 
     page.Press("leave")
     page.WaitFor("the editor again", lambda s: s["screen"] == "editor")
     CheckButtonsFor(page, "editor")
+    page.Press("aids")
+    page.WaitFor("the server's answer for the aids",
+                 lambda s: page.Text("notice") == "aids: done", connected=False)
     # No script error and nothing the page's own policy refused, while it was connected.
     errors = [entry["message"] for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
     Check(not errors, "the browser reported %s" % errors)
@@ -352,7 +364,7 @@ def DrivePage(driver, url, shots):
 
 def CheckLost(page):
     """The program has ended: the page says so and offers no command."""
-    page.WaitFor("the connection lost", lambda s: s["connection"].startswith("lost"))
+    page.WaitFor("the connection lost", lambda s: s["connection"].startswith("lost"), connected=False)
     live = page.driver.execute_script(
         "return Array.from(document.querySelectorAll('button')).filter("
         "function (b) { return !b.disabled; }).map(function (b) { return b.id; })")
