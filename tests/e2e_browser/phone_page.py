@@ -35,11 +35,11 @@ REMOTE_HOLD_MS = 60000
 # the page must show as the characters they are.
 SCRIPT_LINES = [
     "Good <b>evening</b>.",
-    "This is the first",
-    "section & its lines.",
+    "The <i>first</i> part",
+    "of the news & more.",
     "",
     "Second: the weather,",
-    "sunny all day long.",
+    "sunny & <b>warm</b>.",
     "",
     "Third: sport. Our",
     "side won three-nil.",
@@ -252,15 +252,20 @@ def CheckButtonsFor(page, screen):
     Check(page.Enabled("cmd-aids"), "the aids' button is off while connected")
 
 
+MARKUP_SEEN = []
+
+
 def CheckMarker(page, status):
     """The line number and the text at the marker are the script's own line, shown as
-    characters (the first line's markup stays text)."""
+    characters (markup in the script stays text)."""
     line = int(status["line"])
     Check(1 <= line <= len(SCRIPT_LINES), "marker line %d is outside the script" % line)
     Check(status["marker"] == SCRIPT_LINES[line - 1],
           "the marker shows %r for line %d, which is %r" % (status["marker"], line, SCRIPT_LINES[line - 1]))
     children = page.driver.execute_script("return document.getElementById('marker-text').children.length")
     Check(children == 0, "the marker's text made %d elements" % children)
+    if "<" in status["marker"]:
+        MARKUP_SEEN.append(line)
 
 
 def CheckPhoneLayout(page):
@@ -351,6 +356,7 @@ def DrivePage(driver, url, shots):
     page.WaitFor("the display at the top end", lambda s: s["state"] == "end")
 
     page.Press("leave")
+    Check(MARKUP_SEEN, "no line with markup came to the marker: the check of text as text saw none")
     page.WaitFor("the editor again", lambda s: s["screen"] == "editor")
     CheckButtonsFor(page, "editor")
     page.Press("aids")
