@@ -361,7 +361,7 @@ def DrivePage(driver, url, shots):
     CheckButtonsFor(page, "editor")
     page.Press("aids")
     page.WaitFor("the server's answer for the aids",
-                 lambda s: page.Text("notice") == "aids: done", connected=False)
+                 lambda s: page.Text("notice") == "aids: sent", connected=False)
     # No script error and nothing the page's own policy refused, while it was connected.
     errors = [entry["message"] for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
     Check(not errors, "the browser reported %s" % errors)
