@@ -23,6 +23,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(python3 util-linux)
   # The package and its desktop entry are checked as Debian checks them.
   packages+=(lintian desktop-file-utils)
+  # The phone page is tested in headless Chromium through its driver.
+  packages+=(chromium chromium-driver python3-selenium)
 fi
 missing=()
 for p in "${packages[@]}"; do
