@@ -25,6 +25,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(lintian desktop-file-utils)
   # The phone page is tested in headless Chromium through its driver.
   packages+=(chromium chromium-driver python3-selenium)
+  # The remotes' end-to-end tests speak OSC and WebSocket from Python.
+  packages+=(python3-liblo python3-websocket)
 fi
 missing=()
 for p in "${packages[@]}"; do
