@@ -33,6 +33,7 @@ app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null
   wait 2> /dev/null
+  [ -n "${KEEP_OUT:-}" ] && cp "$work/out.log" "$KEEP_OUT"
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -32,6 +32,13 @@ RemoteControl::RemoteControl(std::function<Nanos()> clock)
 RemoteControl::~RemoteControl() {
   osc_.reset();
   web_.reset();
+  // What became of the commands, once the servers are quiet: for the operator's log.
+  const RemoteHub::Outcomes o = hub_.outcomes();
+  if (o.submitted + o.dropped > 0) {
+    std::cerr << "marquee: the remote's commands: " << o.submitted << " handed in, " << o.carried_out
+              << " carried out, " << o.not_for_screen << " not for the screen that was up, "
+              << o.dropped << " dropped (too many waited)\n";
+  }
 }
 
 int RemoteControl::web_port() const { return web_ ? web_->port() : 0; }

@@ -1,5 +1,6 @@
 #include "host/osc/osc_server.h"
 
+#include <pthread.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -126,7 +127,11 @@ std::unique_ptr<OscServer> OscServer::Start(RemoteHub& hub, const OscListen& lis
   // the wake closed.
   hub.AddChangeListener([wake] { wake->Notify(); });
   try {
-    server->thread_ = std::thread([s = server.get()] { s->Run(); });
+    server->thread_ = std::thread([s = server.get()] {
+      // Named, so that its processor time can be told apart (top -H, /proc/PID/task).
+      pthread_setname_np(pthread_self(), "marquee-osc");
+      s->Run();
+    });
   } catch (const std::system_error& e) {
     SetError(error, std::string("OSC thread: ") + e.what());
     return nullptr;  // the destructor closes what is open; no thread to join

@@ -1,5 +1,6 @@
 #include "host/web/web_server.h"
 
+#include <pthread.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -642,7 +643,11 @@ std::unique_ptr<WebServer> WebServer::Start(RemoteHub& hub, const WebListen& lis
   impl->Accept();
   impl->Tick();
   Impl* raw = impl.get();
-  impl->thread = std::thread([raw] { raw->Run(); });
+  impl->thread = std::thread([raw] {
+    // Named, so that its processor time can be told apart (top -H, /proc/PID/task).
+    pthread_setname_np(pthread_self(), "marquee-web");
+    raw->Run();
+  });
   return std::unique_ptr<WebServer>(new WebServer(std::move(impl)));
 }
 
