@@ -11,9 +11,8 @@ nothing on the screen (`delay` to the delay the display has: carried out on the 
 thread, no key), so that the display's motion can be measured meanwhile.
 """
 import json
-import statistics
+import multiprocessing
 import sys
-import threading
 import time
 
 import websocket
@@ -28,11 +27,7 @@ query = url.split("?", 1)[1] if "?" in url else ""
 if query:
     ws_url += "?" + query
 
-lock = threading.Lock()
-totals = {"sent": 0, "ack": 0, "dropped": {}, "statuses": 0, "errors": 0}
-
-
-def load(index, start):
+def load(index, start, results):
     socket = websocket.create_connection(ws_url, timeout=10)
     socket.settimeout(0.001)
     sent = ack = statuses = 0
@@ -72,19 +67,14 @@ def load(index, start):
     except websocket.WebSocketTimeoutException:
         pass
     socket.close()
-    with lock:
-        totals["sent"] += sent
-        totals["ack"] += ack
-        totals["statuses"] += statuses
-        for k, v in dropped.items():
-            totals["dropped"][k] = totals["dropped"].get(k, 0) + v
+    results.put((sent, ack, statuses, dropped))
 
 
 def probe(start, latencies):
     socket = websocket.create_connection(ws_url, timeout=10)
     aids = None
     end = start + seconds
-    while aids is None:
+    while aids is None:  # the first status comes at once
         reply = json.loads(socket.recv())
         if reply.get("type") == "status":
             aids = reply["aids"]
@@ -104,14 +94,25 @@ def probe(start, latencies):
     socket.close()
 
 
-start = time.monotonic() + 0.5
+# Each load client is a process of its own, so that none waits for another's turn (and
+# the probe's timing is the remote's, not the interpreter's).
+start = time.monotonic() + 1.0
+results = multiprocessing.Queue()
+processes = [multiprocessing.Process(target=load, args=(i, start, results)) for i in range(clients - 1)]
+for process in processes:
+    process.start()
 latencies = []
-threads = [threading.Thread(target=load, args=(i, start)) for i in range(clients - 1)]
-threads.append(threading.Thread(target=probe, args=(start, latencies)))
-for t in threads:
-    t.start()
-for t in threads:
-    t.join()
+probe(start, latencies)
+totals = {"sent": 0, "ack": 0, "dropped": {}, "statuses": 0}
+for _ in processes:
+    sent, ack, statuses, dropped = results.get()
+    totals["sent"] += sent
+    totals["ack"] += ack
+    totals["statuses"] += statuses
+    for k, v in dropped.items():
+        totals["dropped"][k] = totals["dropped"].get(k, 0) + v
+for process in processes:
+    process.join()
 lat = sorted(latencies)
 p = lambda q: lat[min(len(lat) - 1, int(q * len(lat)))] if lat else float("nan")
 print(f"load: {clients - 1} clients at {rate:g} commands a second for {seconds:g} s, and a probe: "

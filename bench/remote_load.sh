@@ -21,7 +21,7 @@ KEEP_OUT="$out/marquee.err" KEEP_LOG="$out/frames.log" "$here/window_motion.sh" 
 motion=$!
 # window_motion.sh waits for the window, the title and the display's start.
 for _ in $(seq 200); do
-  pid=$(pgrep -n -f -- "--remote 127.0.0.1:$port") && break
+  pid=$(pgrep -n -x marquee) && break
   sleep 0.1
 done
 sleep 8

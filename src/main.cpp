@@ -120,7 +120,7 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
   // A remote's commands come by the script's `remote` commands; its reading aids are
   // the pictures' (--present), or a flag of their own for the status.
   std::string remote_error;
-  const auto remote = RemoteControl::Start(options, {}, std::cerr, &remote_error);
+  const auto remote = RemoteControl::Start(options, {}, {}, std::cerr, &remote_error);
   if (!remote && !remote_error.empty()) {
     std::cerr << "marquee: " << remote_error << "\n";
     return 2;
@@ -186,12 +186,13 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
   std::string remote_error;
   SdlHost* window = host.get();
   const auto remote = RemoteControl::Start(
-      options, [window] { return window->Now(); }, std::cerr, &remote_error);
+      options, [window] { return window->Now(); },
+      [window](RemoteHub& hub) { window->AttachRemote(hub); }, std::cerr, &remote_error);
   if (!remote && !remote_error.empty()) {
     std::cerr << "marquee: " << remote_error << "\n";
     return 2;
   }
-  if (remote) host->AttachRemote(remote->hub(), remote->pairing_url());
+  if (remote) host->ShowPairing(remote->pairing_url());
   const AttachedHost attached(machine, host->program_host());
   // The program on a thread of its own; this thread serves the window meanwhile. A
   // window that cannot come back after an end from outside (its display gone) does not

@@ -44,12 +44,14 @@ RemoteControl::~RemoteControl() {
 int RemoteControl::web_port() const { return web_ ? web_->port() : 0; }
 int RemoteControl::osc_port() const { return osc_ ? osc_->port() : 0; }
 
-std::unique_ptr<RemoteControl> RemoteControl::Start(const HostOptions& options,
-                                                     std::function<Nanos()> clock,
-                                                     std::ostream& messages, std::string* error) {
+std::unique_ptr<RemoteControl> RemoteControl::Start(
+    const HostOptions& options, std::function<Nanos()> clock,
+    const std::function<void(RemoteHub&)>& before_listening, std::ostream& messages,
+    std::string* error) {
   error->clear();
   if (!options.remote && !options.osc) return nullptr;
   std::unique_ptr<RemoteControl> control(new RemoteControl(std::move(clock)));
+  if (before_listening) before_listening(control->hub_);
   if (options.osc) {
     OscListen listen;
     listen.address = options.osc->address;

@@ -24,10 +24,13 @@ class RemoteControl {
  public:
   // Starts what `options` ask for (nullptr without --remote and --osc, and then with
   // *error empty); nullptr with the reason in *error when a server cannot start. `clock`
-  // reads the machine's timeline from any thread (none for virtual time). Where the
-  // servers listen is told on `messages` (the pairing URL with its token included).
+  // reads the machine's timeline from any thread (none for virtual time).
+  // `before_listening` gets the hub before any server can hand it a command (to set
+  // its wake-up). Where the servers listen is told on `messages` (the pairing URL with
+  // its token included).
   static std::unique_ptr<RemoteControl> Start(const HostOptions& options,
                                               std::function<Nanos()> clock,
+                                              const std::function<void(RemoteHub&)>& before_listening,
                                               std::ostream& messages, std::string* error);
   ~RemoteControl();  // the servers stop first, then the hub goes
   RemoteControl(const RemoteControl&) = delete;

@@ -163,10 +163,12 @@ class WindowSide : public InputSource {
   // Serves the window until the program has ended.
   void Serve() { loop_.Run(); }
   // The reading line and the aids go to a remote's hub whenever they change. Before Run.
-  void AttachRemote(RemoteHub& hub, const std::string& pairing_url) {
+  void AttachRemote(RemoteHub& hub) {
     hub_ = &hub;
-    if (!pairing_url.empty()) aids_.SetNotice("remote: " + pairing_url);
     TellRemote();
+  }
+  void ShowPairing(const std::string& pairing_url) {
+    if (!pairing_url.empty()) aids_.SetNotice("remote: " + pairing_url);
   }
   // How long the window's thread has not passed its loop (any thread).
   Nanos Quiet() const { return display_watch_.Quiet(); }
@@ -260,11 +262,12 @@ class SdlHost::Impl {
 
   RealTimeHost& program_host() { return program_.host(); }
   Nanos Now() const { return clock_.Now(); }
-  void AttachRemote(RemoteHub& hub, const std::string& pairing_url) {
+  void AttachRemote(RemoteHub& hub) {
     hub.SetCommandWake([this] { input_.Wake(); });
     program_.AttachRemote(hub, [this](const OperatorAction& action) { operator_actions_.Push(action); });
-    window_.AttachRemote(hub, pairing_url);
+    window_.AttachRemote(hub);
   }
+  void ShowPairing(const std::string& pairing_url) { window_.ShowPairing(pairing_url); }
   InputQueue& input_queue() { return input_; }
   OperatorQueue& operator_queue() { return operator_actions_; }
   void WatchEndSignals(const EndSignals* signals) {
@@ -581,9 +584,8 @@ HostPort& SdlHost::program_host() { return impl_->program_host(); }
 InputQueue& SdlHost::input_queue() { return impl_->input_queue(); }
 Nanos SdlHost::Now() const { return impl_->Now(); }
 
-void SdlHost::AttachRemote(RemoteHub& hub, const std::string& pairing_url) {
-  impl_->AttachRemote(hub, pairing_url);
-}
+void SdlHost::AttachRemote(RemoteHub& hub) { impl_->AttachRemote(hub); }
+void SdlHost::ShowPairing(const std::string& pairing_url) { impl_->ShowPairing(pairing_url); }
 OperatorQueue& SdlHost::operator_queue() { return impl_->operator_queue(); }
 
 int SdlHost::Run(const std::function<int()>& program) { return impl_->Run(program); }

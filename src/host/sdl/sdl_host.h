@@ -95,9 +95,11 @@ class SdlHost {
   OperatorQueue& operator_queue();
   // A network remote's hub (host/remote/remote_hub.h): its commands reach the program at
   // every look at input, the display's status and the operator's reading line reach it.
-  // A `pairing_url` that is not empty stands in the reading aids' strip until the first
-  // command comes. Before Run; the hub outlives the host.
-  void AttachRemote(RemoteHub& hub, const std::string& pairing_url = {});
+  // Before Run, and before any server hands the hub a command; the hub outlives the host.
+  void AttachRemote(RemoteHub& hub);
+  // The remote's pairing URL, when it has one: it stands in the reading aids' strip until
+  // the first command comes. Before Run, after AttachRemote.
+  void ShowPairing(const std::string& pairing_url);
   // Runs `program` on a thread of its own and serves the window on the calling thread
   // until it returns; returns what it returned, or rethrows what it threw. A window whose
   // loop throws ends the program first, as a display gone would (EndRequested with

@@ -548,8 +548,11 @@ void WebServer::Impl::Accept() {
       ErrorCode ignored;
       socket.close(ignored);
     } else {
+      ErrorCode ignored;
+      // Small messages go out at once: with Nagle's algorithm a status sent while the one
+      // before is unacknowledged waits for the client's delayed acknowledgement (40 ms).
+      socket.set_option(tcp::no_delay(true), ignored);
       if (listen.limits.send_buffer_bytes > 0) {
-        ErrorCode ignored;
         socket.set_option(net::socket_base::send_buffer_size(listen.limits.send_buffer_bytes), ignored);
       }
       ++http_connections;
