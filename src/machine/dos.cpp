@@ -13,6 +13,14 @@
 #include <unistd.h>
 #define MARQUEE_HAVE_ACCESS 1
 #endif
+#if __has_include(<sys/stat.h>) && __has_include(<sys/statvfs.h>) && __has_include(<fcntl.h>)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#if defined(STATX_BASIC_STATS) && defined(STATX_ATTR_IMMUTABLE) && defined(MARQUEE_HAVE_ACCESS)
+#define MARQUEE_HAVE_STATX 1
+#endif
+#endif
 
 namespace marquee {
 
@@ -28,10 +36,13 @@ struct FindData::Search {
   std::uint8_t attribute = 0;
   int dots_left = 0;  // "." and ".." still to report (2, 1 or 0)
   bool started = false;
-  // The directory's entries as the search began, with their DOS names.
-  std::vector<std::string> hosts;
+  // The directory's entries as the search began (with the entry type the listing
+  // gave), with their DOS names.
+  std::vector<fs::directory_entry> entries;
   std::vector<std::string> names;
   std::size_t next = 0;
+  // The directory's file system is mounted read-only: every file in it is.
+  bool read_only_volume = false;
 };
 
 namespace {
@@ -68,6 +79,82 @@ std::uint8_t AttributesOf(const fs::path& path, std::string_view name) {
   return attr;
 }
 
+// What a directory search reports of one entry.
+struct EntryFacts {
+  std::uint8_t attribute = 0;
+  std::uint64_t size = 0;
+};
+
+std::uint8_t HiddenBit(std::string_view name) {
+  return !name.empty() && name[0] == '.' && name != "." && name != ".." ? dos_attr::kHidden : 0;
+}
+
+bool ReadOnlyVolume(const fs::path& dir) {
+#ifdef MARQUEE_HAVE_STATX
+  struct statvfs vfs {};
+  return ::statvfs(dir.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0;
+#else
+  (void)dir;
+  return false;
+#endif
+}
+
+// The attributes and size of a listed entry, with as few calls as the answer needs: a
+// directory or a special file the listing already named costs none; a file, a link or
+// an entry of unknown type one status call, and a second (access) only for a file the
+// process neither owns nor may write as the superuser.
+EntryFacts FactsOf(const fs::directory_entry& entry, std::string_view name, bool read_only_volume) {
+  EntryFacts facts;
+  const std::uint8_t hidden = HiddenBit(name);
+  std::error_code ec;
+  if (!entry.is_symlink(ec) && !ec) {
+    // Both answer from the listing's own type when it gave one.
+    if (entry.is_directory(ec) && !ec) {
+      facts.attribute = dos_attr::kDirectory | hidden;
+      return facts;
+    }
+    if (!ec && !entry.is_regular_file(ec) && !ec) {
+      facts.attribute = dos_attr::kSystem | hidden;
+      return facts;
+    }
+  }
+#ifdef MARQUEE_HAVE_STATX
+  struct statx st {};
+  if (::statx(AT_FDCWD, entry.path().c_str(), 0, STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE,
+              &st) != 0) {
+    facts.attribute = dos_attr::kSystem | hidden;  // a dangling link
+    return facts;
+  }
+  if (S_ISDIR(st.stx_mode)) {
+    facts.attribute = dos_attr::kDirectory | hidden;
+    return facts;
+  }
+  if (!S_ISREG(st.stx_mode)) {
+    facts.attribute = dos_attr::kSystem | hidden;
+    return facts;
+  }
+  facts.size = st.stx_size;
+  bool read_only = (st.stx_mode & S_IWUSR) == 0 || read_only_volume ||
+                   (st.stx_attributes & st.stx_attributes_mask & STATX_ATTR_IMMUTABLE) != 0;
+  if (!read_only) {
+    const uid_t me = ::geteuid();
+    // Its owner, or the superuser, may write a file whose owner bit allows it; anyone
+    // else depends on groups and access lists, which the system answers.
+    if (me != 0 && st.stx_uid != me) read_only = ::access(entry.path().c_str(), W_OK) != 0;
+  }
+  facts.attribute = (read_only ? dos_attr::kReadOnly : 0) | hidden;
+  return facts;
+#else
+  (void)read_only_volume;
+  facts.attribute = AttributesOf(entry.path(), name);
+  if ((facts.attribute & (dos_attr::kDirectory | dos_attr::kSystem)) == 0) {
+    const auto size = fs::file_size(entry.path(), ec);
+    if (!ec) facts.size = size;
+  }
+  return facts;
+#endif
+}
+
 bool IsDirectory(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
@@ -77,6 +164,7 @@ bool IsDirectory(const fs::path& path) {
 struct NamedEntries {
   std::vector<std::string> hosts;
   std::vector<std::string> names;
+  std::vector<fs::directory_entry> entries;  // with the type the listing gave
 };
 
 std::error_code ListEntries(const fs::path& dir, NamedEntries& out) {
@@ -85,6 +173,7 @@ std::error_code ListEntries(const fs::path& dir, NamedEntries& out) {
   fs::directory_iterator it(dir, ec);
   for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     out.hosts.push_back(it->path().filename().string());
+    out.entries.push_back(*it);
   }
   out.names = dos_names::DistinctDosNames(out.hosts);
   return ec;
@@ -430,8 +519,9 @@ std::uint16_t Dos::FindFirst(std::string_view pattern, std::uint16_t attribute) 
   if (const std::error_code ec = ListEntries(search->dir, entries)) {
     return Fail(DosErrorFromHost(ec, true));
   }
-  search->hosts = std::move(entries.hosts);
+  search->entries = std::move(entries.entries);
   search->names = std::move(entries.names);
+  search->read_only_volume = ReadOnlyVolume(search->dir);
   area.search = std::move(search);
   return FindNext();
 }
@@ -447,31 +537,25 @@ std::uint16_t Dos::FindNext() {
   s.started = true;
   for (;;) {
     std::string name;
-    std::string host_name;
-    std::uint8_t attr = 0;
-    fs::path host;
+    EntryFacts facts;
     if (s.dots_left > 0) {
       name = s.dots_left == 2 ? "." : "..";
       --s.dots_left;
-      attr = dos_attr::kDirectory;
+      facts.attribute = dos_attr::kDirectory;
+      if (!dos_names::WildcardMatch(s.pattern, name)) continue;
     } else {
-      if (s.next >= s.hosts.size()) return dos_error::kNoMoreFiles;
-      host_name = s.hosts[s.next];
-      name = s.names[s.next];
-      ++s.next;
-      host = s.dir / host_name;
-      attr = AttributesOf(host, host_name);
+      if (s.next >= s.entries.size()) return dos_error::kNoMoreFiles;
+      const std::size_t k = s.next++;
+      name = s.names[k];
+      // The pattern is matched first, so that an entry it leaves out costs no call.
+      if (!dos_names::WildcardMatch(s.pattern, name)) continue;
+      const fs::directory_entry& entry = s.entries[k];
+      facts = FactsOf(entry, entry.path().filename().native(), s.read_only_volume);
     }
-    if (!dos_names::WildcardMatch(s.pattern, name)) continue;
-    if ((attr & kSelectable & ~s.attribute) != 0) continue;
+    if ((facts.attribute & kSelectable & ~s.attribute) != 0) continue;
     area.name = name;
-    area.attribute = attr;
-    area.size = 0;
-    if (!host.empty() && (attr & dos_attr::kDirectory) == 0) {
-      std::error_code ec;
-      const auto size = fs::file_size(host, ec);
-      if (!ec) area.size = size;
-    }
+    area.attribute = facts.attribute;
+    area.size = facts.size;
     return dos_error::kNone;
   }
 }
