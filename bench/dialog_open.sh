@@ -21,7 +21,7 @@ make_dir() {  # DIR COUNT
     case $((i % 20)) in
       0) mkdir "$1/D$i" ;;
       1) : > "$1/.hidden$i" ;;
-      2) ln -s "S$((i + 1)).T22" "$1/L$i.T22" ;;
+      2) ln -s "S$((i + 4)).T22" "$1/L$i.T22" ;;
       3|4|5) : > "$1/T$i.TXT" ;;
       *) : > "$1/S$i.T22" ;;
     esac

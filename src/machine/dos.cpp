@@ -43,7 +43,23 @@ struct FindData::Search {
   std::size_t next = 0;
   // The directory's file system is mounted read-only: every file in it is.
   bool read_only_volume = false;
+  // The directory, open for looking at its entries by name alone (-1 where it could not
+  // be opened: then by their whole paths).
+  int dir_fd = -1;
+  // Whom the process acts as, asked once a search.
+  unsigned long euid = 0;
+
+  Search() = default;
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
+  ~Search();
 };
+
+FindData::Search::~Search() {
+#ifdef MARQUEE_HAVE_STATX
+  if (dir_fd >= 0) ::close(dir_fd);
+#endif
+}
 
 namespace {
 
@@ -103,7 +119,8 @@ bool ReadOnlyVolume(const fs::path& dir) {
 // directory or a special file the listing already named costs none; a file, a link or
 // an entry of unknown type one status call, and a second (access) only for a file the
 // process neither owns nor may write as the superuser.
-EntryFacts FactsOf(const fs::directory_entry& entry, std::string_view name, bool read_only_volume) {
+EntryFacts FactsOf(const fs::directory_entry& entry, std::string_view name,
+                   const FindData::Search& search) {
   EntryFacts facts;
   const std::uint8_t hidden = HiddenBit(name);
   std::error_code ec;
@@ -119,9 +136,12 @@ EntryFacts FactsOf(const fs::directory_entry& entry, std::string_view name, bool
     }
   }
 #ifdef MARQUEE_HAVE_STATX
+  // Relative to the open directory the system looks up one name, not the whole path.
+  const std::string bare(name);
+  const int at = search.dir_fd >= 0 ? search.dir_fd : AT_FDCWD;
+  const char* const what = search.dir_fd >= 0 ? bare.c_str() : entry.path().c_str();
   struct statx st {};
-  if (::statx(AT_FDCWD, entry.path().c_str(), 0, STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE,
-              &st) != 0) {
+  if (::statx(at, what, 0, STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE, &st) != 0) {
     facts.attribute = dos_attr::kSystem | hidden;  // a dangling link
     return facts;
   }
@@ -134,18 +154,18 @@ EntryFacts FactsOf(const fs::directory_entry& entry, std::string_view name, bool
     return facts;
   }
   facts.size = st.stx_size;
-  bool read_only = (st.stx_mode & S_IWUSR) == 0 || read_only_volume ||
+  bool read_only = (st.stx_mode & S_IWUSR) == 0 || search.read_only_volume ||
                    (st.stx_attributes & st.stx_attributes_mask & STATX_ATTR_IMMUTABLE) != 0;
   if (!read_only) {
-    const uid_t me = ::geteuid();
+    const auto me = static_cast<uid_t>(search.euid);
     // Its owner, or the superuser, may write a file whose owner bit allows it; anyone
     // else depends on groups and access lists, which the system answers.
-    if (me != 0 && st.stx_uid != me) read_only = ::access(entry.path().c_str(), W_OK) != 0;
+    if (me != 0 && st.stx_uid != me) read_only = ::faccessat(at, what, W_OK, 0) != 0;
   }
   facts.attribute = (read_only ? dos_attr::kReadOnly : 0) | hidden;
   return facts;
 #else
-  (void)read_only_volume;
+  (void)search;
   facts.attribute = AttributesOf(entry.path(), name);
   if ((facts.attribute & (dos_attr::kDirectory | dos_attr::kSystem)) == 0) {
     const auto size = fs::file_size(entry.path(), ec);
@@ -522,6 +542,10 @@ std::uint16_t Dos::FindFirst(std::string_view pattern, std::uint16_t attribute) 
   search->entries = std::move(entries.entries);
   search->names = std::move(entries.names);
   search->read_only_volume = ReadOnlyVolume(search->dir);
+#ifdef MARQUEE_HAVE_STATX
+  search->dir_fd = ::open(search->dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  search->euid = ::geteuid();
+#endif
   area.search = std::move(search);
   return FindNext();
 }
@@ -550,7 +574,10 @@ std::uint16_t Dos::FindNext() {
       // The pattern is matched first, so that an entry it leaves out costs no call.
       if (!dos_names::WildcardMatch(s.pattern, name)) continue;
       const fs::directory_entry& entry = s.entries[k];
-      facts = FactsOf(entry, entry.path().filename().native(), s.read_only_volume);
+      const std::string& host_name = entry.path().filename().native();
+      // Nor does a hidden entry the search leaves out.
+      if ((HiddenBit(host_name) & ~s.attribute) != 0) continue;
+      facts = FactsOf(entry, host_name, s);
     }
     if ((facts.attribute & kSelectable & ~s.attribute) != 0) continue;
     area.name = name;
