@@ -574,7 +574,7 @@ std::uint16_t Dos::FindNext() {
       // The pattern is matched first, so that an entry it leaves out costs no call.
       if (!dos_names::WildcardMatch(s.pattern, name)) continue;
       const fs::directory_entry& entry = s.entries[k];
-      const std::string& host_name = entry.path().filename().native();
+      const std::string host_name = entry.path().filename().string();
       // Nor does a hidden entry the search leaves out.
       if ((HiddenBit(host_name) & ~s.attribute) != 0) continue;
       facts = FactsOf(entry, host_name, s);
