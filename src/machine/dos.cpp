@@ -14,6 +14,7 @@
 #define MARQUEE_HAVE_ACCESS 1
 #endif
 #if __has_include(<sys/stat.h>) && __has_include(<sys/statvfs.h>) && __has_include(<fcntl.h>)
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -36,10 +37,11 @@ struct FindData::Search {
   std::uint8_t attribute = 0;
   int dots_left = 0;  // "." and ".." still to report (2, 1 or 0)
   bool started = false;
-  // The directory's entries as the search began (with the entry type the listing
-  // gave), with their DOS names.
-  std::vector<fs::directory_entry> entries;
+  // The directory's entries as the search began, with their DOS names and the entry
+  // type the listing gave.
+  std::vector<std::string> hosts;
   std::vector<std::string> names;
+  std::vector<fs::file_type> types;
   std::size_t next = 0;
   // The directory's file system is mounted read-only: every file in it is.
   bool read_only_volume = false;
@@ -119,27 +121,28 @@ bool ReadOnlyVolume(const fs::path& dir) {
 // directory or a special file the listing already named costs none; a file, a link or
 // an entry of unknown type one status call, and a second (access) only for a file the
 // process neither owns nor may write as the superuser.
-EntryFacts FactsOf(const fs::directory_entry& entry, std::string_view name,
+EntryFacts FactsOf(const fs::path& path, std::string_view name, fs::file_type listed,
                    const FindData::Search& search) {
   EntryFacts facts;
   const std::uint8_t hidden = HiddenBit(name);
-  std::error_code ec;
-  if (!entry.is_symlink(ec) && !ec) {
-    // Both answer from the listing's own type when it gave one.
-    if (entry.is_directory(ec) && !ec) {
+  switch (listed) {
+    case fs::file_type::directory:
       facts.attribute = dos_attr::kDirectory | hidden;
       return facts;
-    }
-    if (!ec && !entry.is_regular_file(ec) && !ec) {
+    case fs::file_type::regular:
+    case fs::file_type::symlink:
+    case fs::file_type::none:
+    case fs::file_type::unknown:
+      break;
+    default:
       facts.attribute = dos_attr::kSystem | hidden;
       return facts;
-    }
   }
 #ifdef MARQUEE_HAVE_STATX
   // Relative to the open directory the system looks up one name, not the whole path.
   const std::string bare(name);
   const int at = search.dir_fd >= 0 ? search.dir_fd : AT_FDCWD;
-  const char* const what = search.dir_fd >= 0 ? bare.c_str() : entry.path().c_str();
+  const char* const what = search.dir_fd >= 0 ? bare.c_str() : path.c_str();
   struct statx st {};
   if (::statx(at, what, 0, STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE, &st) != 0) {
     facts.attribute = dos_attr::kSystem | hidden;  // a dangling link
@@ -166,9 +169,10 @@ EntryFacts FactsOf(const fs::directory_entry& entry, std::string_view name,
   return facts;
 #else
   (void)search;
-  facts.attribute = AttributesOf(entry.path(), name);
+  facts.attribute = AttributesOf(path, name);
   if ((facts.attribute & (dos_attr::kDirectory | dos_attr::kSystem)) == 0) {
-    const auto size = fs::file_size(entry.path(), ec);
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
     if (!ec) facts.size = size;
   }
   return facts;
@@ -184,17 +188,52 @@ bool IsDirectory(const fs::path& path) {
 struct NamedEntries {
   std::vector<std::string> hosts;
   std::vector<std::string> names;
-  std::vector<fs::directory_entry> entries;  // with the type the listing gave
+  std::vector<fs::file_type> types;  // as the listing gave them (none: not told)
 };
+
+#ifdef MARQUEE_HAVE_STATX
+fs::file_type ListedType(unsigned char d_type) {
+  switch (d_type) {
+    case DT_DIR: return fs::file_type::directory;
+    case DT_REG: return fs::file_type::regular;
+    case DT_LNK: return fs::file_type::symlink;
+    case DT_FIFO: return fs::file_type::fifo;
+    case DT_SOCK: return fs::file_type::socket;
+    case DT_CHR: return fs::file_type::character;
+    case DT_BLK: return fs::file_type::block;
+    default: return fs::file_type::none;
+  }
+}
+#endif
 
 std::error_code ListEntries(const fs::path& dir, NamedEntries& out) {
   out = NamedEntries{};
   std::error_code ec;
+#ifdef MARQUEE_HAVE_STATX
+  // The listing itself tells each entry's type, which the library's iterator keeps
+  // out of reach.
+  DIR* const d = ::opendir(dir.c_str());
+  if (!d) return {errno, std::generic_category()};
+  for (;;) {
+    errno = 0;
+    const dirent* const e = ::readdir(d);
+    if (!e) {
+      if (errno != 0) ec = {errno, std::generic_category()};
+      break;
+    }
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    out.hosts.emplace_back(name);
+    out.types.push_back(ListedType(e->d_type));
+  }
+  ::closedir(d);
+#else
   fs::directory_iterator it(dir, ec);
   for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     out.hosts.push_back(it->path().filename().string());
-    out.entries.push_back(*it);
+    out.types.push_back(fs::file_type::none);
   }
+#endif
   out.names = dos_names::DistinctDosNames(out.hosts);
   return ec;
 }
@@ -539,8 +578,9 @@ std::uint16_t Dos::FindFirst(std::string_view pattern, std::uint16_t attribute) 
   if (const std::error_code ec = ListEntries(search->dir, entries)) {
     return Fail(DosErrorFromHost(ec, true));
   }
-  search->entries = std::move(entries.entries);
+  search->hosts = std::move(entries.hosts);
   search->names = std::move(entries.names);
+  search->types = std::move(entries.types);
   search->read_only_volume = ReadOnlyVolume(search->dir);
 #ifdef MARQUEE_HAVE_STATX
   search->dir_fd = ::open(search->dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -568,16 +608,15 @@ std::uint16_t Dos::FindNext() {
       facts.attribute = dos_attr::kDirectory;
       if (!dos_names::WildcardMatch(s.pattern, name)) continue;
     } else {
-      if (s.next >= s.entries.size()) return dos_error::kNoMoreFiles;
+      if (s.next >= s.hosts.size()) return dos_error::kNoMoreFiles;
       const std::size_t k = s.next++;
       name = s.names[k];
       // The pattern is matched first, so that an entry it leaves out costs no call.
       if (!dos_names::WildcardMatch(s.pattern, name)) continue;
-      const fs::directory_entry& entry = s.entries[k];
-      const std::string host_name = entry.path().filename().string();
+      const std::string& host_name = s.hosts[k];
       // Nor does a hidden entry the search leaves out.
       if ((HiddenBit(host_name) & ~s.attribute) != 0) continue;
-      facts = FactsOf(entry, host_name, s);
+      facts = FactsOf(s.dir / host_name, host_name, s.types[k], s);
     }
     if ((facts.attribute & kSelectable & ~s.attribute) != 0) continue;
     area.name = name;
