@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "files/critical_error_trap.h"
+#include "machine/dos_names.h"
 
 namespace marquee {
 
@@ -62,6 +63,13 @@ std::int16_t Search(Machine& machine, std::string_view pattern, std::int16_t att
   return static_cast<std::int16_t>(err);
 }
 
+// An entry's slot: its name filled to kSlotWidth (a longer name is kept whole).
+std::string SlotOf(const FindData& found) {
+  std::string slot = found.name;
+  if (slot.size() < kSlotWidth) slot.resize(kSlotWidth, ' ');
+  return slot;
+}
+
 }  // namespace
 
 std::string CopyPathZ(std::string_view text) {
@@ -96,11 +104,34 @@ std::int16_t ReadEntryNames(Machine& machine, std::string_view pattern, std::int
   // a missing directory) come back as they do from CountEntries.
   return Search(machine, pattern, attribute, [&](const FindData& found) {
     if (next >= slots.size()) return false;
-    std::string slot = found.name;
-    if (slot.size() < kSlotWidth) slot.resize(kSlotWidth, ' ');
-    slots[next++] = std::move(slot);
+    slots[next++] = SlotOf(found);
     return next < slots.size();
   });
+}
+
+DirectoryListing ListDirectory(Machine& machine, std::string_view file_pattern) {
+  DirectoryListing listing;
+  const std::string pattern = CopyPathZ(file_pattern);
+  constexpr std::uint8_t kNotNormal = dos_attr::kHidden | dos_attr::kSystem | dos_attr::kDirectory;
+  // Directories come with the normal files a search always finds; hidden and system
+  // entries are left out by the search itself.
+  listing.error = Search(machine, "*.*", dos_attr::kDirectory, [&](const FindData& found) {
+    if ((found.attribute & 0x1F) == dos_attr::kDirectory) {
+      if (listing.subdirectories.size() < static_cast<std::size_t>(kMaxCount)) {
+        listing.subdirectories.push_back(SlotOf(found));
+      }
+    } else if ((found.attribute & kNotNormal) == 0 &&
+               listing.files.size() < static_cast<std::size_t>(kMaxCount) &&
+               dos_names::WildcardMatch(pattern, found.name)) {
+      listing.files.push_back(SlotOf(found));
+    }
+    return true;
+  });
+  if (listing.error != 0) {
+    listing.subdirectories.clear();
+    listing.files.clear();
+  }
+  return listing;
 }
 
 std::int16_t CheckDrive(Machine& machine, std::string_view drive) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/machine.h"
 
@@ -54,6 +55,18 @@ EntryCount CountEntries(Machine& machine, std::string_view pattern, std::int16_t
 // stay written.
 std::int16_t ReadEntryNames(Machine& machine, std::string_view pattern, std::int16_t attribute,
                             std::span<std::string> slots);
+
+// The current directory listed once, as the file dialog shows it: its plain
+// subdirectories ("." and ".." included) and its normal files matching `file_pattern`,
+// each kind as slots in directory order, at most kMaxCount of a kind. One search gives
+// both, so every entry is looked at once. On an error both are empty and `error` holds
+// its code.
+struct DirectoryListing {
+  std::vector<std::string> subdirectories;
+  std::vector<std::string> files;
+  std::int16_t error = 0;
+};
+DirectoryListing ListDirectory(Machine& machine, std::string_view file_pattern);
 
 // Whether a drive answers, by asking for its current directory: 0 it does, 3 no such
 // drive, 2 not ready, 1 any other failure. The drive is the first character's code AND

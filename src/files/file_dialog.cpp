@@ -36,16 +36,6 @@ std::string LowerAscii(std::string s) {
   return s;
 }
 
-// The names of the entries `pattern` and `attribute` select, `count` of them at most;
-// slots the directory no longer fills are dropped.
-std::vector<std::string> ReadNames(Machine& machine, std::string_view pattern,
-                                   std::int16_t attribute, std::int16_t count) {
-  std::vector<std::string> names(static_cast<std::size_t>(std::max<std::int16_t>(count, 0)));
-  ReadEntryNames(machine, pattern, attribute, names);  // a failure leaves slots empty
-  std::erase_if(names, [](const std::string& s) { return s.empty(); });
-  return names;
-}
-
 struct Dialog {
   Machine& machine;
   Session& session;
@@ -190,18 +180,12 @@ bool BuildEntryList(Machine& machine, Session& session, std::int16_t dialog_mode
   ChangeDirectory(machine, DirectoryArgument(browse));  // a failure leaves the list empty
 
   const bool save = dialog_mode == kDialogSave;
-  const char* const pattern = save ? "*.T22" : "*.*";
-  const std::int16_t d = CountEntries(machine, "*.*", kPlainSubdirectories).count;
-  const std::int16_t f = CountEntries(machine, pattern, kNormalFiles).count;
-
-  std::vector<std::string> dirs = ReadNames(machine, "*.*", kPlainSubdirectories, d);
+  DirectoryListing listing = ListDirectory(machine, save ? "*.T22" : "*.*");
+  std::vector<std::string> dirs = std::move(listing.subdirectories);
   SORTST(dirs, true);
-  std::vector<std::string> files;
-  if (f > 0) {
-    files = ReadNames(machine, pattern, kNormalFiles, f);
-    for (auto& name : files) name = LowerAscii(std::move(name));
-    SORTST(files, true);
-  }
+  std::vector<std::string> files = std::move(listing.files);
+  for (auto& name : files) name = LowerAscii(std::move(name));
+  SORTST(files, true);
 
   list = EntryList{};
   list.entries.assign(8, kBlankEntry);  // [0] unused, then 1..7

@@ -13,6 +13,15 @@
 #include <unistd.h>
 #define MARQUEE_HAVE_ACCESS 1
 #endif
+#if __has_include(<sys/stat.h>) && __has_include(<sys/statvfs.h>) && __has_include(<fcntl.h>)
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#if defined(STATX_BASIC_STATS) && defined(STATX_ATTR_IMMUTABLE) && defined(MARQUEE_HAVE_ACCESS)
+#define MARQUEE_HAVE_STATX 1
+#endif
+#endif
 
 namespace marquee {
 
@@ -28,11 +37,31 @@ struct FindData::Search {
   std::uint8_t attribute = 0;
   int dots_left = 0;  // "." and ".." still to report (2, 1 or 0)
   bool started = false;
-  // The directory's entries as the search began, with their DOS names.
+  // The directory's entries as the search began, with their DOS names and the entry
+  // type the listing gave.
   std::vector<std::string> hosts;
   std::vector<std::string> names;
+  std::vector<fs::file_type> types;
   std::size_t next = 0;
+  // The directory's file system is mounted read-only: every file in it is.
+  bool read_only_volume = false;
+  // The directory, open for looking at its entries by name alone (-1 where it could not
+  // be opened: then by their whole paths).
+  int dir_fd = -1;
+  // Whom the process acts as, asked once a search.
+  unsigned long euid = 0;
+
+  Search() = default;
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
+  ~Search();
 };
+
+FindData::Search::~Search() {
+#ifdef MARQUEE_HAVE_STATX
+  if (dir_fd >= 0) ::close(dir_fd);
+#endif
+}
 
 namespace {
 
@@ -68,6 +97,88 @@ std::uint8_t AttributesOf(const fs::path& path, std::string_view name) {
   return attr;
 }
 
+// What a directory search reports of one entry.
+struct EntryFacts {
+  std::uint8_t attribute = 0;
+  std::uint64_t size = 0;
+};
+
+std::uint8_t HiddenBit(std::string_view name) {
+  return !name.empty() && name[0] == '.' && name != "." && name != ".." ? dos_attr::kHidden : 0;
+}
+
+bool ReadOnlyVolume(const fs::path& dir) {
+#ifdef MARQUEE_HAVE_STATX
+  struct statvfs vfs {};
+  return ::statvfs(dir.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0;
+#else
+  (void)dir;
+  return false;
+#endif
+}
+
+// The attributes and size of a listed entry, with as few calls as the answer needs: a
+// directory or a special file the listing already named costs none; a file, a link or
+// an entry of unknown type one status call, and a second (access) only for a file the
+// process neither owns nor may write as the superuser.
+EntryFacts FactsOf(const fs::path& path, std::string_view name, fs::file_type listed,
+                   const FindData::Search& search) {
+  EntryFacts facts;
+  const std::uint8_t hidden = HiddenBit(name);
+  switch (listed) {
+    case fs::file_type::directory:
+      facts.attribute = dos_attr::kDirectory | hidden;
+      return facts;
+    case fs::file_type::regular:
+    case fs::file_type::symlink:
+    case fs::file_type::none:
+    case fs::file_type::unknown:
+      break;
+    default:
+      facts.attribute = dos_attr::kSystem | hidden;
+      return facts;
+  }
+#ifdef MARQUEE_HAVE_STATX
+  // Relative to the open directory the system looks up one name, not the whole path.
+  const std::string bare(name);
+  const int at = search.dir_fd >= 0 ? search.dir_fd : AT_FDCWD;
+  const char* const what = search.dir_fd >= 0 ? bare.c_str() : path.c_str();
+  struct statx st {};
+  if (::statx(at, what, 0, STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE, &st) != 0) {
+    facts.attribute = dos_attr::kSystem | hidden;  // a dangling link
+    return facts;
+  }
+  if (S_ISDIR(st.stx_mode)) {
+    facts.attribute = dos_attr::kDirectory | hidden;
+    return facts;
+  }
+  if (!S_ISREG(st.stx_mode)) {
+    facts.attribute = dos_attr::kSystem | hidden;
+    return facts;
+  }
+  facts.size = st.stx_size;
+  bool read_only = (st.stx_mode & S_IWUSR) == 0 || search.read_only_volume ||
+                   (st.stx_attributes & st.stx_attributes_mask & STATX_ATTR_IMMUTABLE) != 0;
+  if (!read_only) {
+    const auto me = static_cast<uid_t>(search.euid);
+    // Its owner, or the superuser, may write a file whose owner bit allows it; anyone
+    // else depends on groups and access lists, which the system answers.
+    if (me != 0 && st.stx_uid != me) read_only = ::faccessat(at, what, W_OK, 0) != 0;
+  }
+  facts.attribute = (read_only ? dos_attr::kReadOnly : 0) | hidden;
+  return facts;
+#else
+  (void)search;
+  facts.attribute = AttributesOf(path, name);
+  if ((facts.attribute & (dos_attr::kDirectory | dos_attr::kSystem)) == 0) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!ec) facts.size = size;
+  }
+  return facts;
+#endif
+}
+
 bool IsDirectory(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
@@ -77,15 +188,52 @@ bool IsDirectory(const fs::path& path) {
 struct NamedEntries {
   std::vector<std::string> hosts;
   std::vector<std::string> names;
+  std::vector<fs::file_type> types;  // as the listing gave them (none: not told)
 };
+
+#ifdef MARQUEE_HAVE_STATX
+fs::file_type ListedType(unsigned char d_type) {
+  switch (d_type) {
+    case DT_DIR: return fs::file_type::directory;
+    case DT_REG: return fs::file_type::regular;
+    case DT_LNK: return fs::file_type::symlink;
+    case DT_FIFO: return fs::file_type::fifo;
+    case DT_SOCK: return fs::file_type::socket;
+    case DT_CHR: return fs::file_type::character;
+    case DT_BLK: return fs::file_type::block;
+    default: return fs::file_type::none;
+  }
+}
+#endif
 
 std::error_code ListEntries(const fs::path& dir, NamedEntries& out) {
   out = NamedEntries{};
   std::error_code ec;
+#ifdef MARQUEE_HAVE_STATX
+  // The listing itself tells each entry's type, which the library's iterator keeps
+  // out of reach.
+  DIR* const d = ::opendir(dir.c_str());
+  if (!d) return {errno, std::generic_category()};
+  for (;;) {
+    errno = 0;
+    const dirent* const e = ::readdir(d);
+    if (!e) {
+      if (errno != 0) ec = {errno, std::generic_category()};
+      break;
+    }
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    out.hosts.emplace_back(name);
+    out.types.push_back(ListedType(e->d_type));
+  }
+  ::closedir(d);
+#else
   fs::directory_iterator it(dir, ec);
   for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     out.hosts.push_back(it->path().filename().string());
+    out.types.push_back(fs::file_type::none);
   }
+#endif
   out.names = dos_names::DistinctDosNames(out.hosts);
   return ec;
 }
@@ -432,6 +580,12 @@ std::uint16_t Dos::FindFirst(std::string_view pattern, std::uint16_t attribute) 
   }
   search->hosts = std::move(entries.hosts);
   search->names = std::move(entries.names);
+  search->types = std::move(entries.types);
+  search->read_only_volume = ReadOnlyVolume(search->dir);
+#ifdef MARQUEE_HAVE_STATX
+  search->dir_fd = ::open(search->dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  search->euid = ::geteuid();
+#endif
   area.search = std::move(search);
   return FindNext();
 }
@@ -447,31 +601,27 @@ std::uint16_t Dos::FindNext() {
   s.started = true;
   for (;;) {
     std::string name;
-    std::string host_name;
-    std::uint8_t attr = 0;
-    fs::path host;
+    EntryFacts facts;
     if (s.dots_left > 0) {
       name = s.dots_left == 2 ? "." : "..";
       --s.dots_left;
-      attr = dos_attr::kDirectory;
+      facts.attribute = dos_attr::kDirectory;
+      if (!dos_names::WildcardMatch(s.pattern, name)) continue;
     } else {
       if (s.next >= s.hosts.size()) return dos_error::kNoMoreFiles;
-      host_name = s.hosts[s.next];
-      name = s.names[s.next];
-      ++s.next;
-      host = s.dir / host_name;
-      attr = AttributesOf(host, host_name);
+      const std::size_t k = s.next++;
+      name = s.names[k];
+      // The pattern is matched first, so that an entry it leaves out costs no call.
+      if (!dos_names::WildcardMatch(s.pattern, name)) continue;
+      const std::string& host_name = s.hosts[k];
+      // Nor does a hidden entry the search leaves out.
+      if ((HiddenBit(host_name) & ~s.attribute) != 0) continue;
+      facts = FactsOf(s.dir / host_name, host_name, s.types[k], s);
     }
-    if (!dos_names::WildcardMatch(s.pattern, name)) continue;
-    if ((attr & kSelectable & ~s.attribute) != 0) continue;
+    if ((facts.attribute & kSelectable & ~s.attribute) != 0) continue;
     area.name = name;
-    area.attribute = attr;
-    area.size = 0;
-    if (!host.empty() && (attr & dos_attr::kDirectory) == 0) {
-      std::error_code ec;
-      const auto size = fs::file_size(host, ec);
-      if (!ec) area.size = size;
-    }
+    area.attribute = facts.attribute;
+    area.size = facts.size;
     return dos_error::kNone;
   }
 }

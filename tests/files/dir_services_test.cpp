@@ -147,6 +147,73 @@ TEST_F(DirServicesTest, TrapTurnsAnyCriticalErrorIntoNineteenPlusItsCodeAndResto
   EXPECT_EQ(machine.dos.CriticalErrorVector(), &outer);
 }
 
+// The file dialog lists a directory in one search; what it gets must be what a count
+// and a reading of each kind give, slot for slot and in the same order.
+TEST_F(DirServicesTest, ListDirectoryGivesWhatTheSearchesOfEachKindGive) {
+  tree.Dir("sub/Plain");
+  tree.Dir("sub/.hidden-dir");
+  tree.File("sub/b.t22", "b");
+  tree.File("sub/a.t22", "a");
+  tree.File("sub/notes.txt");
+  tree.File("sub/.secret.t22");
+  tree.File("sub/journal-du-soir.t22");
+  tree.File("sub/no-extension");
+  const auto unreadable = tree.File("sub/unreadable.t22");
+  std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+  std::filesystem::create_symlink("a.t22", tree / "sub/link.t22");
+  std::filesystem::create_symlink("Plain", tree / "sub/linkdir");
+  std::filesystem::create_symlink("gone.t22", tree / "sub/broken.t22");
+  MapTree("sub");
+
+  auto read = [&](std::string_view pattern, std::int16_t attribute) {
+    std::vector<std::string> slots(
+        static_cast<std::size_t>(CountEntries(machine, pattern, attribute).count));
+    EXPECT_EQ(ReadEntryNames(machine, pattern, attribute, slots), 0) << pattern;
+    return slots;
+  };
+  for (const char* pattern : {"*.T22", "*.*", "*."}) {
+    const DirectoryListing listing = ListDirectory(machine, pattern);
+    EXPECT_EQ(listing.error, 0) << pattern;
+    EXPECT_EQ(listing.subdirectories, read("*.*", kPlainSubdirectories)) << pattern;
+    EXPECT_EQ(listing.files, read(pattern, kNormalFiles)) << pattern;
+  }
+  auto sorted = [](std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  const DirectoryListing scripts = ListDirectory(machine, "*.T22");
+  EXPECT_EQ(sorted(scripts.subdirectories),
+            (std::vector<std::string>{".           ", "..          ", "LINKDIR     ",
+                                      "PLAIN       "}));
+  // Hidden, broken and other-kind entries are left out; a long name is kept whole.
+  EXPECT_EQ(sorted(scripts.files),
+            (std::vector<std::string>{"A.T22       ", "B.T22       ", "JOURNAL-DU-SOIR.T22",
+                                      "LINK.T22    ", "UNREADABLE.T22"}));
+}
+
+TEST_F(DirServicesTest, ListDirectoryOfAGoneDirectoryIsEmptyWithItsError) {
+  tree.Dir("sub/inner");
+  tree.File("sub/a.t22");
+  MapTree("sub");
+  std::filesystem::remove_all(tree / "sub");
+  const DirectoryListing gone = ListDirectory(machine, "*.*");
+  EXPECT_EQ(gone.error, 3);
+  EXPECT_TRUE(gone.subdirectories.empty());
+  EXPECT_TRUE(gone.files.empty());
+
+  // A fault in the middle of the search leaves nothing half listed.
+  tree.Dir("other");
+  tree.File("other/a.t22");
+  tree.File("other/b.t22");
+  ASSERT_EQ(ChangeDirectory(machine, "D:\\OTHER"), 0);
+  machine.dos.FailNext(DosOperation::FindNext, dos_error::kReadFault, 1);
+  const DirectoryListing faulty = ListDirectory(machine, "*.*");
+  EXPECT_EQ(faulty.error, 30);
+  EXPECT_TRUE(faulty.subdirectories.empty());
+  EXPECT_TRUE(faulty.files.empty());
+  EXPECT_EQ(machine.dos.CriticalErrorVector(), nullptr);
+}
+
 TEST_F(DirServicesTest, CheckDriveTellsWhichDrivesAnswer) {
   tree.Dir("d");
   tree.Dir("e");

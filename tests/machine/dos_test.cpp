@@ -196,6 +196,56 @@ TEST_F(DosTest, FindReportsDosAttributesAndDotEntriesOutsideTheRoot) {
   EXPECT_EQ(dos.FindFirst("", 0), dos_error::kFileNotFound);
 }
 
+// A search answers from the type the directory listing gives wherever it can; links,
+// files and entries of an unknown type are looked at once. Each kind keeps its
+// attributes and its size.
+TEST_F(DosTest, FindGivesEveryKindOfEntryItsAttributesAndSize) {
+  tree.Dir("sub/Folder");
+  tree.File("sub/script.t22", "12345");
+  tree.File("sub/.hidden.t22", "ab");
+  const auto unreadable = tree.File("sub/unreadable.txt", "xyz");
+  fs::permissions(unreadable, fs::perms::none);
+  const auto locked = tree.File("sub/locked.txt", "z");
+  fs::permissions(locked, fs::perms::owner_read);
+  tree.File("sub/a name far too long for dos.text", "1234567");
+  fs::create_symlink("script.t22", tree / "sub/tofile.t22");
+  fs::create_symlink("locked.txt", tree / "sub/tolocked.txt");
+  fs::create_symlink("Folder", tree / "sub/todir");
+  fs::create_symlink("nowhere", tree / "sub/broken");
+  fs::create_symlink("script.t22", tree / "sub/.hiddenlink");
+  MapTree("sub");
+
+  struct Case {
+    const char* name;
+    int attribute;
+    std::uint64_t size;
+  };
+  const Case cases[] = {
+      {"FOLDER", 0x10, 0},
+      {"SCRIPT.T22", 0x00, 5},
+      {".HIDDEN.T22", 0x02, 2},
+      {"UNREADABLE.TXT", 0x01, 3},
+      {"LOCKED.TXT", 0x01, 1},
+      {"A NAME FAR TOO LONG FOR DOS.TEXT", 0x00, 7},
+      {"TOFILE.T22", 0x00, 5},  // a link is what it points to
+      {"TOLOCKED.TXT", 0x01, 1},
+      {"TODIR", 0x10, 0},
+      {"BROKEN", 0x04, 0},
+      {".HIDDENLINK", 0x02, 5},
+  };
+  std::map<std::string, std::pair<int, std::uint64_t>> found;
+  for (auto err = dos.FindFirst("*.*", 0x16); err == 0; err = dos.FindNext()) {
+    found[dos.TransferArea()->name] = {dos.TransferArea()->attribute, dos.TransferArea()->size};
+  }
+  EXPECT_EQ(found.size(), std::size(cases) + 2);  // and "." and ".."
+  for (const Case& c : cases) {
+    const auto it = found.find(c.name);
+    ASSERT_NE(it, found.end()) << c.name;
+    EXPECT_EQ(it->second.first, c.attribute) << c.name;
+    EXPECT_EQ(it->second.second, c.size) << c.name;
+  }
+}
+
 TEST_F(DosTest, FindDataAreasAreSeparateSearches) {
   tree.File("a.t22");
   tree.File("b.t22");
