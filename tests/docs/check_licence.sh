@@ -37,15 +37,15 @@ fi
 head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   failed "the copyright file does not begin with the machine-readable format's Format line"
 # One record a paragraph: paragraph number, field, first line of the value.
-fields=$(awk '/^$/ { p++; next } /^[A-Za-z-]+:/ { f = $0; sub(/:.*/, "", f); v = $0; sub(/^[^:]*:[ \t]*/, "", v);
+fields=$(awk 'BEGIN { p = 0 } /^$/ { p++; next } /^[A-Za-z-]+:/ { f = $0; sub(/:.*/, "", f); v = $0; sub(/^[^:]*:[ \t]*/, "", v);
                                                   print p "\t" f "\t" v; next }
               /^[ \t]/ && f != "" { cont[p "\t" f]++ }
               END { for (k in cont) print k "\tcontinued" }' "$copyright")
 # Stand-alone licence paragraphs: a License field and no Files field, with text below.
-standalone=$(echo "$fields" | awk -F'\t' '$2 == "Files" { files[$1] = 1 } $2 == "License" { lic[$1] = $3 }
-                                          $3 == "continued" && $2 == "License" { text[$1] = 1 }
+standalone=$(echo "$fields" | awk -F'\t' '$3 == "continued" { if ($2 == "License") text[$1] = 1; next }
+                                          $2 == "Files" { files[$1] = 1 } $2 == "License" { lic[$1] = $3 }
                                           END { for (p in lic) if (!(p in files) && p > 0 && (p in text)) print lic[p] }' | sort)
-used=$(echo "$fields" | awk -F'\t' '$2 == "License" && ($1 == 0 || 1) { print $1 "\t" $3 }' |
+used=$(echo "$fields" | awk -F'\t' '$2 == "License" && $3 != "continued" { print $1 "\t" $3 }' |
        while IFS=$'\t' read -r paragraph names; do
          echo "$standalone" | grep -qxF -- "$names" && continue  # a stand-alone paragraph itself
          echo "$names" | sed 's/ and /\n/g; s/ or /\n/g'
@@ -54,9 +54,11 @@ for name in $used; do
   echo "$standalone" | grep -qxF -- "$name" || failed "the copyright file names licence '$name' without its text"
 done
 echo "$used" | grep -qi 'none' && failed "the copyright file still names no licence"
-echo "$fields" | awk -F'\t' '$2 == "Files" { files[$1] = 1 } $2 == "Copyright" { c[$1] = 1 } $2 == "License" { l[$1] = 1 }
-                             END { for (p in files) if (!(p in c) || !(p in l)) print p }' |
-  while read -r paragraph; do failed "paragraph $((paragraph + 1)) names files without a Copyright and a License"; done
+while read -r paragraph; do
+  failed "paragraph $((paragraph + 1)) names files without a Copyright and a License"
+done < <(echo "$fields" | awk -F'\t' '$3 == "continued" { next }
+                                 $2 == "Files" { files[$1] = 1 } $2 == "Copyright" { c[$1] = 1 } $2 == "License" { l[$1] = 1 }
+                                 END { for (p in files) if (!(p in c) || !(p in l)) print p }')
 # Every path named without a wildcard is a file of the source tree.
 paths=$(awk '/^Files:/ { on = 1; sub(/^Files:/, "") } /^[^ \t]/ && !/^Files:/ { on = 0 } on { print }' "$copyright" |
         tr -s ' \t' '\n\n' | grep -v '^$' | grep -v '[*?]')
