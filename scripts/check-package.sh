@@ -30,8 +30,10 @@ installed=1
 dpkg-query -L marquee > "$work/files"
 
 [ "$(command -v marquee)" = /usr/bin/marquee ] || fail "marquee is not /usr/bin/marquee on the PATH"
-[ "$(marquee --version)" = "marquee $version" ] || fail "marquee --version says '$(marquee --version)'"
-echo "installed: $(marquee --version)"
+[ "$(marquee --version | head -n 1)" = "marquee $version" ] ||
+  fail "marquee --version begins with '$(marquee --version | head -n 1)'"
+marquee --version | grep -q GPL-2.0-or-later || fail "marquee --version does not name the licence"
+echo "installed: $(marquee --version | head -n 1)"
 
 # A headless run far from the build tree: the display starts only when the font is
 # found, here in the installed data directory (a missing font is a beep).

@@ -242,7 +242,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::cout << "marquee " << MARQUEE_VERSION << "\n";
+    // The first line stays "marquee X.Y.Z" alone: scripts read the version from it.
+    std::cout << "marquee " << MARQUEE_VERSION << "\n"
+              << "Copyright (C) 2026 the marquee developers\n"
+              << "License GPL-2.0-or-later: GNU GPL version 2 or (at your option) any later version.\n"
+              << "This is free software: you are free to change and redistribute it.\n"
+              << "There is NO WARRANTY, to the extent permitted by law.\n"
+              << "Its fonts come from GNU Unifont (GPL-2+), console-setup's console fonts\n"
+              << "and Noto Sans Mono (OFL-1.1): the package's copyright file names them all.\n";
     return 0;
   }
 

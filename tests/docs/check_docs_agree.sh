@@ -30,7 +30,7 @@ compare() {  # NAME LIST: options of --help missing from LIST, and the other way
   if [ -n "$extra" ]; then echo "FAILED: in $1 but not in --help:" $extra; status=1; fi
 }
 compare "the manual page" "$manual_options"
-version=$("$marquee" --version)
+version=$("$marquee" --version | head -n 1)
 grep -q "^\.TH .*\"$version\"" "$manual" ||
   { echo "FAILED: the manual page's .TH line does not name \"$version\""; status=1; }
 compare "the README's option table" "$readme_options"
