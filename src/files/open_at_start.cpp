@@ -3,6 +3,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "files/document_text.h"
 #include "files/script_files.h"
 #include "machine/cp437.h"
 
@@ -73,15 +74,20 @@ void OpenFileAtStart(Machine& machine, Session& session, std::ostream& errors) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(host_file, ec);
   const auto dos_path = DosPathOfHostFile(machine.dos, absolute);
-  const std::uint16_t error = dos_path ? LoadWithoutDialog(machine, session, *dos_path) : 0;
+  std::string why;
+  const std::uint16_t error = dos_path ? LoadWithoutDialog(machine, session, *dos_path, &why) : 0;
   if (dos_path && error == 0) return;
   // Whatever a failed read left is not the file: the editor starts empty.
   session.buffer.Blank(1, kMaxTextLines + 21);
   session.editor.FileName.clear();
   session.editor.CurrentLine = kFirstTextLine;
   const std::string name = host_file.filename().string();
-  errors << "marquee: " << host_file.string() << ": cannot be opened ("
-         << (dos_path ? Reason(error) : NoDosPathReason(absolute)) << ")" << std::endl;
+  if (dos_path && error == kUnreadableDocument) {
+    errors << "marquee: " << host_file.string() << ": cannot be read as text (" << why << ")" << std::endl;
+  } else {
+    errors << "marquee: " << host_file.string() << ": cannot be opened ("
+           << (dos_path ? Reason(error) : NoDosPathReason(absolute)) << ")" << std::endl;
+  }
   session.editor.Notice = " Cannot open " + cp437::FromUtf8(name);
 }
 

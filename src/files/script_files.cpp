@@ -1,6 +1,7 @@
 #include "files/script_files.h"
 
 #include "files/dialog_screen.h"
+#include "files/document_text.h"
 #include "files/dos_file.h"
 #include "files/file_dialog.h"
 #include "files/leave_dialog.h"
@@ -105,13 +106,19 @@ class DosFileSource final : public TextSource {
 
 // Without `on_screen` there is no spinner, no counter and no check for Esc.
 std::uint16_t ConvertTextFile(Machine& machine, DosFile& file, std::string_view name,
-                              TextBuffer& buffer, bool on_screen) {
+                              TextBuffer& buffer, bool on_screen, std::string* why = nullptr) {
   BufferLines lines(buffer);
   DialogProgress progress(machine);
   TextConverter converter(lines, kLastTextLine, on_screen ? &progress : nullptr);
   DosFileSource source(file, name);
-  // A failed read abandons the conversion: what was stored so far stays.
-  return ConvertSource(source, converter) ? 0 : source.error();
+  // A failed read abandons the conversion: what was stored so far stays. A document
+  // that cannot be read as one is refused before any line.
+  const TextOrDocumentLoad load = ConvertTextOrDocument(source, name, converter);
+  if (load.status == TextOrDocumentLoad::Status::kUnreadable) {
+    if (why) *why = load.why;
+    return kUnreadableDocument;
+  }
+  return load.status == TextOrDocumentLoad::Status::kConverted ? 0 : source.error();
 }
 
 }  // namespace
@@ -234,14 +241,15 @@ Next LoadScript(Machine& machine, Session& session, std::string_view name_field,
   return LeaveFileDialog(machine, session);
 }
 
-std::uint16_t LoadWithoutDialog(Machine& machine, Session& session, std::string_view name) {
+std::uint16_t LoadWithoutDialog(Machine& machine, Session& session, std::string_view name,
+                                std::string* why) {
   DosFile file(machine.dos);
   if (const std::uint16_t err = file.Open(name)) return err;
   TextBuffer loaded = session.buffer;
   loaded.Blank(1, kMaxTextLines + 21);
   const std::uint16_t err = IsScriptFileName(name)
                                 ? ReadScriptLines(machine, file, loaded, false)
-                                : ConvertTextFile(machine, file, name, loaded, false);
+                                : ConvertTextFile(machine, file, name, loaded, false, why);
   file.Close();
   if (err) return err;
   session.buffer = std::move(loaded);

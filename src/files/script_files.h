@@ -51,6 +51,8 @@ Next LoadScript(Machine& machine, Session& session, std::string_view name_field,
 // FileName and CurrentLine set), but without the dialog's screen and without looking
 // at the keyboard: for a file named when the program starts. Returns 0, or the DOS
 // error code of the failed open or read; the text and its name are then as they were.
-std::uint16_t LoadWithoutDialog(Machine& machine, Session& session, std::string_view name);
+// For a document that cannot be read as one (kUnreadableDocument) `why` is told why.
+std::uint16_t LoadWithoutDialog(Machine& machine, Session& session, std::string_view name,
+                                std::string* why = nullptr);
 
 }  // namespace marquee

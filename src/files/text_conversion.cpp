@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/command_line_file.h"
+#include "files/document_text.h"
 #include "files/text_decoding.h"
 
 namespace marquee {
@@ -266,7 +267,12 @@ int ConvertFileToStream(const std::filesystem::path& path, std::ostream& out, st
   HostFileSource source(file.get());
   ScriptLineWriter writer(out);
   TextConverter converter(writer, TextConverter::kUnlimited, nullptr);
-  if (!ConvertSource(source, converter)) {
+  const TextOrDocumentLoad load = ConvertTextOrDocument(source, path.string(), converter);
+  if (load.status == TextOrDocumentLoad::Status::kUnreadable) {
+    err << "marquee: " << path.string() << ": cannot be read as text (" << load.why << ")\n";
+    return 1;
+  }
+  if (load.status == TextOrDocumentLoad::Status::kReadFailed) {
     err << "marquee: " << path.string() << ": read error\n";
     return 1;
   }
