@@ -9,6 +9,7 @@ packages=(
   libunistring-dev         # accents and character classes in the text conversion
   libasound2-dev           # to quiet the messages of the audio library SDL loads
   liblo-dev                # OSC messages for the remote control
+  libzip-dev libxml2-dev libcmark-dev  # documents read as text: archives, XML and HTML, Markdown
   unifont console-setup-linux  # character shapes, made into tables at build time
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev nlohmann-json3-dev  # the web remote: HTTP and WebSocket (Beast), JSON
