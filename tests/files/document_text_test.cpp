@@ -168,15 +168,31 @@ TEST(DocumentText, FilesThatAreNotReadableAsDocumentsAreRefusedNeverShownAsBytes
 TEST(DocumentText, OutsideEntitiesAndTheNetworkAreNeverReached) {
   testing::TempDir tree("entities");
   const auto secret = tree.File("secret.txt", "SECRET");
-  const std::string doctype = "<!DOCTYPE w:document [<!ENTITY x SYSTEM \"file://" + secret.string() +
-                              "\"><!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                              "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>";
-  const std::string xml = "<?xml version=\"1.0\"?>" + doctype +
-                          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                          "<w:body><w:p><w:r><w:t>Hi &x; &d;</w:t></w:r></w:p></w:body></w:document>";
-  const DocumentText text = ReadDocument(DocumentKind::kDocx, MakeZip({{"word/document.xml", xml}}));
-  // Entities are never substituted: neither the outside file nor the expansion shows.
-  if (text.ok) {
+  const std::string expansion =
+      "<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">";
+  const struct {
+    const char* what;
+    std::string entities;
+    const char* uses;
+    bool readable;
+  } kCases[] = {
+      // An outside file named by an entity is never read: the document's own text stays.
+      {"outside file", "<!ENTITY x SYSTEM \"file://" + secret.string() + "\">", "&x;", true},
+      {"network", "<!ENTITY x SYSTEM \"http://127.0.0.1:9/x\">", "&x;", true},
+      // Nested expansion is refused by the parser or left unexpanded, never multiplied.
+      {"expansion", expansion, "&d;", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE w:document [" + c.entities + "]>"
+                            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                            "<w:body><w:p><w:r><w:t>Hi " + c.uses + "</w:t></w:r></w:p></w:body></w:document>";
+    const DocumentText text = ReadDocument(DocumentKind::kDocx, MakeZip({{"word/document.xml", xml}}));
+    if (c.readable) {
+      ASSERT_TRUE(text.ok) << text.why;
+      EXPECT_EQ(text.text, "Hi\n\n");
+    }
     EXPECT_EQ(text.text.find("SECRET"), std::string::npos);
     EXPECT_EQ(text.text.find("aaaa"), std::string::npos);
   }
