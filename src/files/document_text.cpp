@@ -49,7 +49,7 @@ bool IsUnreadableByContent(std::string_view head) {
   for (const std::string_view magic : kMagic) {
     if (StartsWith(head, magic)) return true;
   }
-  return StartsWith(head, "RIFF") && head.substr(8, 4) == "WEBP";
+  return head.size() >= 12 && StartsWith(head, "RIFF") && head.substr(8, 4) == "WEBP";
 }
 
 // Blocks of text as the conversion should see them: whitespace inside a block collapsed

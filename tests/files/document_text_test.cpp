@@ -215,6 +215,9 @@ TEST(DocumentText, KindIsToldByExtensionAndContentTogether) {
       {"talk.txt", "GIF89a", DocumentKind::kUnreadable},
       {"talk", "", DocumentKind::kText},
       {"talk.md", "%PDF-1.7", DocumentKind::kUnreadable},
+      // A file shorter than a signature it begins like.
+      {"talk.txt", "RIFF", DocumentKind::kText},
+      {"talk.txt", std::string_view("RIFF\0\0\0\0WEBP", 12), DocumentKind::kUnreadable},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(KindOfDocument(c.name, c.head), c.kind) << c.name;
