@@ -7,6 +7,7 @@
 #include "files/leave_dialog.h"
 #include "files/script_files.h"
 #include "files/string_services.h"
+#include "files/typed_name.h"
 #include "machine/dos_names.h"
 #include "screen/cursor.h"
 #include "screen/device_services.h"
@@ -44,6 +45,9 @@ struct Dialog {
   int selection = kFirstEntry;
   std::string field;
   std::int16_t field_edited = 0;
+  // The field's characters in the case they were typed (the field shows typed letters
+  // in upper case); a long name keeps this case on the host.
+  std::string field_typed;
 };
 
 void ShowFieldCursor(Dialog& d, std::string_view cursor) {
@@ -58,6 +62,7 @@ void DrawWindowAndField(Dialog& d) {
   d.field = d.machine.dos.CurrentDriveAndDirectory();
   if (d.field.empty() || d.field.back() != '\\') d.field += '\\';
   if (!d.list.IsDrive(d.selection)) d.field += TrimRight(d.list.At(d.selection));
+  d.field_typed = d.field;
   std::string shown = d.field;
   if (shown.size() < kFieldFill) shown.resize(kFieldFill, ' ');
   Show(d.machine, shown, 7, 12, kFieldAttribute);
@@ -70,9 +75,12 @@ void BlankWindowInterior(Machine& machine) {
 }
 
 Next HandOn(Dialog& d, std::int16_t edited) {
-  const std::string name = d.field;
-  return d.mode == kDialogSave ? SaveScript(d.machine, d.session, name, edited)
-                               : LoadScript(d.machine, d.session, name, edited);
+  // A typed field becomes its path here, where the case it was typed in is known; the
+  // save and the load then take it as a chosen path.
+  const std::string name =
+      edited == 1 ? TypedNamePath(d.machine.dos, d.field, d.field_typed) : d.field;
+  return d.mode == kDialogSave ? SaveScript(d.machine, d.session, name, 0)
+                               : LoadScript(d.machine, d.session, name, 0);
 }
 
 enum class Step { Stay, Rebuild, Leave };
@@ -110,8 +118,9 @@ Step Enter(Dialog& d, Next& next) {
   return Step::Leave;
 }
 
-// One key; keys that are not listed are ignored.
-Step HandleKey(Dialog& d, const std::string& key, Next& next) {
+// One key (`typed` is the key as it came, `key` in upper case); keys that are not
+// listed are ignored.
+Step HandleKey(Dialog& d, const std::string& key, const std::string& typed, Next& next) {
   const int last = d.list.LastEntry();
   if (key.size() == 2 && key[0] == '\0') {
     int& sel = d.selection;
@@ -139,6 +148,7 @@ Step HandleKey(Dialog& d, const std::string& key, Next& next) {
   if (c == 8) {
     if (d.field.empty()) return Step::Stay;
     d.field.pop_back();
+    if (!d.field_typed.empty()) d.field_typed.pop_back();
     d.field_edited = 1;
     Show(d.machine, d.field, 7, 12, kFieldAttribute);
     ShowFieldCursor(d, "_ ");
@@ -149,6 +159,7 @@ Step HandleKey(Dialog& d, const std::string& key, Next& next) {
     // the field instead would silently shorten a long path that the list put there.)
     if (d.field.size() >= kMaxTypedField) return Step::Stay;
     d.field.push_back(static_cast<char>(c));
+    d.field_typed.push_back(typed.size() == 1 ? typed[0] : static_cast<char>(c));
     d.field_edited = 1;
     Show(d.machine, d.field, 7, 12, kFieldAttribute);
     ShowFieldCursor(d, "_");
@@ -222,7 +233,7 @@ Next OpenFileDialog(Machine& machine, Session& session, std::int16_t dialog_mode
     while (step == Step::Stay) {
       std::string key;
       while (key.empty()) key = ReadKeyText(machine);
-      step = HandleKey(d, dos_names::UpperAscii(key), next);
+      step = HandleKey(d, dos_names::UpperAscii(key), key, next);
     }
     if (step == Step::Leave) return next;
   }

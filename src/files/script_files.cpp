@@ -6,6 +6,7 @@
 #include "files/file_dialog.h"
 #include "files/leave_dialog.h"
 #include "files/text_conversion.h"
+#include "files/typed_name.h"
 #include "machine/dos_names.h"
 #include "screen/device_services.h"
 #include "screen/text_writer.h"
@@ -155,7 +156,11 @@ bool IsScriptFileName(std::string_view name) {
 }
 
 std::string ScriptFileName(std::string_view name) {
-  std::string out(name.substr(0, name.rfind('.')));
+  // Only a "." in the name itself counts, not one in a directory of its path.
+  const auto leaf = name.find_last_of("\\:");
+  const auto dot = name.rfind('.');
+  const bool in_leaf = dot != std::string_view::npos && (leaf == std::string_view::npos || dot > leaf);
+  std::string out(name.substr(0, in_leaf ? dot : name.size()));
   return out + ".T22";
 }
 
@@ -175,7 +180,8 @@ std::string ScriptFileBytes(const TextBuffer& buffer) {
 
 Next SaveScript(Machine& machine, Session& session, std::string_view name_field,
                 std::int16_t edited) {
-  const std::string name = ScriptFileName(edited == 1 ? CleanTypedName(name_field) : std::string(name_field));
+  const std::string name = ScriptFileName(
+      edited == 1 ? TypedNamePath(machine.dos, name_field, name_field) : std::string(name_field));
   if (machine.dos.NormalFileExists(name) && !ConfirmOverwrite(machine)) {
     return LeaveFileDialog(machine, session);
   }
@@ -216,7 +222,8 @@ Next SaveScript(Machine& machine, Session& session, std::string_view name_field,
 
 Next LoadScript(Machine& machine, Session& session, std::string_view name_field,
                 std::int16_t edited) {
-  const std::string name = edited == 1 ? CleanTypedName(name_field) : std::string(name_field);
+  const std::string name =
+      edited == 1 ? TypedNamePath(machine.dos, name_field, name_field) : std::string(name_field);
   // The file is opened before the text is blanked: a file that cannot be opened leaves
   // the text as it was.
   DosFile file(machine.dos);
