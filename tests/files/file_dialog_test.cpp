@@ -309,16 +309,27 @@ TEST_F(FileDialogTest, EnterOnAListedFileLoadsIt) {
   EXPECT_EQ(fs::current_path(), tree.root());
 }
 
-TEST_F(FileDialogTest, EnterWithATypedNameSavesInTheShownDirectory) {
+TEST_F(FileDialogTest, EnterWithATypedNameSavesWhereTheNameSays) {
   MakeTree();
   session.buffer[11] = "typed";
+  const std::string bytes = std::string("typed") + std::string(17, ' ') + "\r\n";
   host.Keys({keys::kDown, keys::kDown, keys::kEnter});  // into SCRIPTS
   for (int i = 0; i < 12; ++i) host.Keys({keys::kBackspace});
-  Type("c:\\other\\fresh");
+  Type("fresh");
   host.Keys({keys::kEnter});
   EXPECT_EQ(Open(kDialogSave), Next::StartEditor);
-  EXPECT_EQ(tree.Read("SCRIPTS/FRESH.T22"), std::string("typed") + std::string(17, ' ') + "\r\n");
+  EXPECT_EQ(tree.Read("SCRIPTS/FRESH.T22"), bytes);
   EXPECT_EQ(session.editor.FileName, "FRESH.T22");
+
+  // A path relative to the shown directory, and a long name in the case it was typed
+  // (the field shows it in upper case). The dialog opens in SCRIPTS again, its field
+  // "D:\\SCRIPTS\\." for twelve Backspaces.
+  for (int i = 0; i < 12; ++i) host.Keys({keys::kBackspace});
+  Type("SUB\\Evening-News.txt");
+  host.Keys({keys::kEnter});
+  EXPECT_EQ(Open(kDialogSave), Next::StartEditor);
+  EXPECT_EQ(tree.Read("SCRIPTS/SUB/Evening-News.T22"), bytes);
+  EXPECT_EQ(session.editor.FileName, "EVENING-NEWS.T22");
 }
 
 TEST_F(FileDialogTest, SaveQuestionYThenASaveEndsTheProgram) {

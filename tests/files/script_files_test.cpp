@@ -88,31 +88,62 @@ TEST_F(SaveTest, AnEmptyTextBeepsAndLeavesAnEmptyFile) {
   EXPECT_EQ(fs::file_size(tree / "EMPTY.T22"), 0u);
 }
 
-TEST_F(SaveTest, TypedNamesGoToTheDirectoryTheDialogShows) {
+TEST_F(SaveTest, TypedNamesSaveWhereTheySay) {
   tree.Dir("OTHER");
-  tree.Dir("shown");
+  tree.Dir("shown/SUB");
+  tree.Dir("dotted.dir");
   tree.Dir("floppy");
   MapTree("shown", {{'A', tree / "floppy"}});
   session.buffer[11] = "x";
   struct Case {
     const char* typed;
-    const char* host_file;
+    const char* host_file;  // nullptr: the disk error box, nothing written
     const char* file_name;
     const char* target;
   };
-  for (const Case& c : {Case{"NEW", "shown/NEW.T22", "NEW.T22", ""},
-                        Case{"C:\\OTHER\\NEW2", "shown/NEW2.T22", "NEW2.T22", ""},
-                        Case{"A.B.C", "shown/B.T22", "B.T22", ""},
-                        Case{".PROFILE", "shown/PROFILE.T22", "PROFILE.T22", ""},
-                        Case{"A:NEW", "floppy/NEW.T22", "NEW.T22", "A:"}}) {
+  for (const Case& c : {
+           // What the field's clean-up always handled: as it was.
+           Case{"NEW", "shown/NEW.T22", "NEW.T22", ""},
+           Case{"A:NEW", "floppy/NEW.T22", "NEW.T22", "A:"},
+           Case{".PROFILE", "shown/PROFILE.T22", "PROFILE.T22", ""},
+           Case{"D:\\SHOWN\\PLAIN.TXT", "shown/PLAIN.T22", "PLAIN.T22", ""},
+           Case{"SUB\\..\\BACK", "shown/BACK.T22", "BACK.T22", ""},
+           // A directory part is where the file goes.
+           Case{"D:\\OTHER\\NEW2", "OTHER/NEW2.T22", "NEW2.T22", "D:\\OTHER\\"},
+           Case{"SUB\\REL", "shown/SUB/REL.T22", "REL.T22", "SUB\\"},
+           Case{"..\\UP.T22", "UP.T22", "UP.T22", "..\\"},
+           Case{"\\OTHER\\ROOTED", "OTHER/ROOTED.T22", "ROOTED.T22", "\\OTHER\\"},
+           Case{"D:\\DOTTED.DIR\\NODOT", "dotted.dir/NODOT.T22", "NODOT.T22", "D:\\DOTTED.DIR\\"},
+           // A long name is kept whole, its last extension replaced.
+           Case{"Journal-du-soir.txt", "shown/Journal-du-soir.T22", "JOURNAL-DU-SOIR.T22", ""},
+           Case{"a.b.c", "shown/a.b.T22", "A.B.T22", ""},
+           Case{"A:LONGER-THAN-8", "floppy/LONGER-THAN-8.T22", "LONGER-THAN-8.T22", "A:"},
+           Case{"D:\\OTHER\\Quite long name", "OTHER/Quite long name.T22", "NAME.T22",
+                "D:\\OTHER\\Quite long "},
+           // A directory that is not there: nothing is written anywhere.
+           Case{"D:\\GONE\\LOST", nullptr, nullptr, nullptr},
+           Case{"GONE\\LOST2", nullptr, nullptr, nullptr},
+           Case{"C:\\NO-SUCH-DIR-HERE\\LOST3", nullptr, nullptr, nullptr}}) {
     session.startup.StartDir = "D:\\SHOWN\\";
+    session.editor.FileName = "BEFORE.T22";
+    ASSERT_EQ(machine.dos.ChangeDirectory("D:\\SHOWN"), 0);
     EXPECT_EQ(Save(c.typed, 1), Next::StartEditor) << c.typed;
+    if (!c.host_file) {
+      EXPECT_EQ(Screen(4, 11, 59), "               There has been a disk error.                ") << c.typed;
+      EXPECT_EQ(session.editor.FileName, "BEFORE.T22") << c.typed;
+      continue;
+    }
     EXPECT_EQ(tree.Read(c.host_file), ScriptLine("x")) << c.typed;
     EXPECT_EQ(session.editor.FileName, c.file_name) << c.typed;
     const std::string to = std::string("To: ") + c.target;
-    EXPECT_EQ(Screen(5, static_cast<int>(80 - to.size()) / 2, static_cast<int>(to.size())), to);
+    EXPECT_EQ(Screen(5, static_cast<int>(80 - to.size()) / 2, static_cast<int>(to.size())), to)
+        << c.typed;
   }
-  EXPECT_FALSE(fs::exists(tree / "OTHER/NEW2.T22"));
+  for (const char* lost : {"LOST.T22", "LOST2.T22", "LOST3.T22"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(tree.root())) {
+      EXPECT_NE(entry.path().filename(), lost) << entry.path();
+    }
+  }
 }
 
 TEST_F(SaveTest, TheListedFileIsOverwrittenOnlyAfterY) {
@@ -284,7 +315,7 @@ TEST_F(LoadTest, AProgressLineWiderThanTheScreenStartsAtColumnOne) {
 TEST_F(LoadTest, OtherFilesAreConverted) {
   tree.File("notes.txt", "Hello world\r\n\r\nNext");
   MapTree();
-  EXPECT_EQ(Load("C:\\ANYWHERE\\notes.txt", 1), Next::StartEditor);
+  EXPECT_EQ(Load("D:\\notes.txt", 1), Next::StartEditor);
   EXPECT_EQ(Lines(11, 14), "Hello world||Next|");
   EXPECT_EQ(session.editor.FileName, "NOTES.TXT");
   EXPECT_EQ(session.editor.CurrentLine, 11);
