@@ -5,6 +5,7 @@
 #include "files/dialog_screen.h"
 #include "files/dir_services.h"
 #include "files/leave_dialog.h"
+#include "files/list_forms.h"
 #include "files/script_files.h"
 #include "files/string_services.h"
 #include "files/typed_name.h"
@@ -175,8 +176,10 @@ std::string EntryList::At(int index) const {
 }
 
 std::string WindowText(const EntryList& list, int index) {
-  std::string name = list.At(index);
-  name.resize(kSlotWidth, ' ');  // a long name shows what fits
+  std::string name = list.shown.size() == list.entries.size() && index >= 1 && index <= list.LastEntry()
+                         ? list.shown[static_cast<std::size_t>(index)]
+                         : list.At(index);
+  name.resize(kSlotWidth, ' ');
   if (list.IsSubdirectory(index)) return "[" + name + "]";
   return " " + name + " ";
 }
@@ -210,6 +213,7 @@ bool BuildEntryList(Machine& machine, Session& session, std::int16_t dialog_mode
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
     if (CheckDrive(machine, std::string{letter, ':'}) == 0) add_drive(letter);
   }
+  list.shown = ListForms(list.entries);
   return true;
 }
 

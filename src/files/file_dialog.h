@@ -24,6 +24,8 @@ Next OpenFileDialog(Machine& machine, Session& session, std::int16_t dialog_mode
 // and the drives; every index past the last entry is blank too.
 struct EntryList {
   std::vector<std::string> entries;  // [0] unused
+  // What each entry's slot shows (ListForms of `entries`); empty: the entries as they are.
+  std::vector<std::string> shown;
   int subdirectories = 0;
   int files = 0;
   int LastEntry() const { return static_cast<int>(entries.size()) - 1; }

@@ -2,6 +2,7 @@
 
 #include "files/dialog_screen.h"
 #include "files/file_dialog.h"
+#include "files/list_forms.h"
 #include "files_fixture.h"
 
 namespace marquee {
@@ -413,16 +414,46 @@ TEST_F(FileDialogTest, ADriveThatCannotBeReadIsReported) {
   EXPECT_EQ(machine.dos.CurrentDriveAndDirectory(), "D:\\START");
 }
 
-TEST_F(FileDialogTest, ALongNameShowsWhatFitsAndOpensWhole) {
+TEST_F(FileDialogTest, ALongNameShowsAShortFormAndOpensWhole) {
   tree.File("a very long talk name.t22", std::string(22, 'L') + "\r\n");
   MapTree();
   Snapshot first;
   host.Then([&](Machine&) { first = Take(); });
   host.Keys({keys::kEnter});
   EXPECT_EQ(Open(kDialogLoad), Next::StartEditor);
-  EXPECT_EQ(first.selected, " a very long  ");
+  EXPECT_EQ(first.selected, " averyl~1.t22 ");
   EXPECT_EQ(first.field, "D:\\a very long talk name.t22");
   EXPECT_EQ(Lines(11, 11), std::string(22, 'L'));
+}
+
+TEST(ListForms, LongNamesShowDistinctShortFormsAndTheRestAsTheyAre) {
+  const std::string kLong13 = "abcdefghijklm";
+  const std::vector<std::string> names = {
+      "            ",                 // a blank row
+      "SCRIPTS     ",                 // fits: as it is
+      "journal-du-soir.t22",          // long
+      "journal-du-matin.t22",         // the same six first characters
+      "JOURNA~3.T22",                 // a name that is already taken, whatever its case
+      "journal-de-la-nuit.t22",
+      "D:          ",                 // a drive
+      kLong13,                        // no extension
+      "...........tmp",               // nothing but dots before the extension
+      "my talk.toolong",              // blanks go, the extension is cut to three
+      "a.b.c.d.e.f.g.h",              // dots inside the name part go
+  };
+  const std::vector<std::string> expected = {
+      "            ", "SCRIPTS     ", "journa~1.t22", "journa~2.t22", "JOURNA~3.T22",
+      "journa~4.t22", "D:          ", "abcdef~1    ", "_~1.tmp     ", "mytalk~1.too",
+      "abcdef~1.h  ",
+  };
+  EXPECT_EQ(ListForms(names), expected);
+  // Past nine the name part shrinks, so the form stays within 12 characters.
+  std::vector<std::string> many(12, "the-same-start");
+  for (std::size_t i = 0; i < many.size(); ++i) many[i] += std::to_string(i) + ".t22";
+  const std::vector<std::string> forms = ListForms(many);
+  EXPECT_EQ(forms[8], "the-sa~9.t22");
+  EXPECT_EQ(forms[9], "the-s~10.t22");
+  for (const std::string& f : forms) EXPECT_EQ(f.size(), 12u) << f;
 }
 
 }  // namespace
