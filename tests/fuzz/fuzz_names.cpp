@@ -1,13 +1,18 @@
-// Names as outside input: typed file names (the clean-up and the split of a chosen name)
-// and host names (their DOS forms, which must be one per entry of a directory).
+// Names as outside input: typed file names (the clean-up, the path a typed field
+// becomes, and the split of a chosen name) and host names (their DOS forms, which must
+// be one per entry of a directory, and the short forms the list shows).
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/list_forms.h"
 #include "files/script_files.h"
+#include "files/typed_name.h"
+#include "machine/dos.h"
 #include "machine/dos_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,6 +21,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (clean.size() > 12) __builtin_trap();
   marquee::SplitChosenName(typed);
   marquee::ScriptFileName(clean);
+
+  // The typed field as the path a save or a load uses, in the directory the process
+  // started in (C: is the root). Only names are resolved here: nothing is written.
+  static marquee::Activity activity;
+  static marquee::Dos dos(activity);
+  static const bool configured = !dos.Configure({}, std::filesystem::current_path());
+  if (configured) {
+    const std::string path = marquee::TypedNamePath(dos, typed, typed);
+    const auto leaf_at = path.find_last_of("\\:");
+    const std::string leaf = path.substr(leaf_at == std::string::npos ? 0 : leaf_at + 1);
+    if (!leaf.empty() && leaf[0] == '.') __builtin_trap();  // a hidden host file
+    if (path.size() > typed.size()) __builtin_trap();       // nothing is made up
+    marquee::ScriptFileName(path);
+  }
 
   // The same bytes as the entries of a directory, one name a line (a host name holds
   // no "/" and no NUL; any other byte may come).
@@ -37,6 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (distinct.size() != names.size()) __builtin_trap();  // two entries, one DOS name
   for (const std::string& n : names) {
     if (!n.empty() && n.back() == ' ') __builtin_trap();  // a slot could not show it
+  }
+  // The list's forms: one a slot, 12 characters for every long name, no two alike.
+  const std::vector<std::string> forms = marquee::ListForms(hosts);
+  if (forms.size() != hosts.size()) __builtin_trap();
+  std::set<std::string> long_forms;
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    if (hosts[i].size() <= 12) continue;
+    if (forms[i].size() != 12) __builtin_trap();
+    if (!long_forms.insert(marquee::dos_names::UpperAscii(forms[i])).second) __builtin_trap();
   }
   return 0;
 }
