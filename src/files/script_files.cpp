@@ -146,7 +146,11 @@ std::string CleanTypedName(std::string_view text) {
 }
 
 ChosenName SplitChosenName(std::string_view name) {
-  const auto cut = name.find_last_of("\\: ");
+  // A blank ends the directory part of an 8.3 name, as it always did; a longer name may
+  // hold blanks, and its name is all of it after the directory.
+  const auto dir_end = name.find_last_of("\\:");
+  const bool long_name = !FitsEightThree(name.substr(dir_end == std::string_view::npos ? 0 : dir_end + 1));
+  const auto cut = long_name ? dir_end : name.find_last_of("\\: ");
   if (cut == std::string_view::npos) return {dos_names::UpperAscii(name), ""};
   return {dos_names::UpperAscii(name.substr(cut + 1)), std::string(name.substr(0, cut + 1))};
 }

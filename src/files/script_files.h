@@ -19,8 +19,9 @@ namespace marquee {
 // leading "." and with at most one "." (a drive prefix such as "A:" survives).
 std::string CleanTypedName(std::string_view text);
 
-// The chosen name split after its last "\", ":" or " ": the file name in upper case and
-// the directory part it came from (empty when there is none).
+// The chosen name split after its last "\", ":" or " " (a name longer than 8.3 only
+// after its last "\" or ":", so that it keeps its blanks): the file name in upper case
+// and the directory part it came from (empty when there is none).
 struct ChosenName {
   std::string FileName;
   std::string TargetPath;

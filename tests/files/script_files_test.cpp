@@ -31,7 +31,7 @@ TEST(CleanTypedName, ReducesATypedNameToABareName) {
   }
 }
 
-TEST(ChosenName, SplitsAfterTheLastBackslashColonOrBlank) {
+TEST(ChosenName, SplitsAfterTheLastBackslashColonOrABlankOfAnEightThreeName) {
   struct Case {
     const char* name;
     const char* file;
@@ -39,7 +39,10 @@ TEST(ChosenName, SplitsAfterTheLastBackslashColonOrBlank) {
   };
   for (const Case& c : {Case{"NEW.T22", "NEW.T22", ""}, Case{"A:NEW.T22", "NEW.T22", "A:"},
                         Case{"D:\\SCRIPTS\\old.T22", "OLD.T22", "D:\\SCRIPTS\\"},
-                        Case{"D:\\my talk.t22", "TALK.T22", "D:\\my "}, Case{"", "", ""}}) {
+                        Case{"D:\\my talk.t22", "TALK.T22", "D:\\my "}, Case{"", "", ""},
+                        Case{"D:\\a very long talk.t22", "A VERY LONG TALK.T22", "D:\\"},
+                        Case{"a long name", "A LONG NAME", ""},
+                        Case{"A:x y.z.t22", "X Y.Z.T22", "A:"}}) {
     const ChosenName chosen = SplitChosenName(c.name);
     EXPECT_EQ(chosen.FileName, c.file) << c.name;
     EXPECT_EQ(chosen.TargetPath, c.target) << c.name;
@@ -118,8 +121,8 @@ TEST_F(SaveTest, TypedNamesSaveWhereTheySay) {
            Case{"Journal-du-soir.txt", "shown/Journal-du-soir.T22", "JOURNAL-DU-SOIR.T22", ""},
            Case{"a.b.c", "shown/a.b.T22", "A.B.T22", ""},
            Case{"A:LONGER-THAN-8", "floppy/LONGER-THAN-8.T22", "LONGER-THAN-8.T22", "A:"},
-           Case{"D:\\OTHER\\Quite long name", "OTHER/Quite long name.T22", "NAME.T22",
-                "D:\\OTHER\\Quite long "},
+           Case{"D:\\OTHER\\Quite long name", "OTHER/Quite long name.T22",
+                "QUITE LONG NAME.T22", "D:\\OTHER\\"},
            // A directory that is not there: nothing is written anywhere.
            Case{"D:\\GONE\\LOST", nullptr, nullptr, nullptr},
            Case{"GONE\\LOST2", nullptr, nullptr, nullptr},
