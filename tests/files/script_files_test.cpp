@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "files/script_files.h"
 #include "files_fixture.h"
 
@@ -104,7 +107,7 @@ TEST_F(SaveTest, TypedNamesSaveWhereTheySay) {
     const char* file_name;
     const char* target;
   };
-  for (const Case& c : {
+  const std::vector<Case> cases = {
            // What the field's clean-up always handled: as it was.
            Case{"NEW", "shown/NEW.T22", "NEW.T22", ""},
            Case{"A:NEW", "floppy/NEW.T22", "NEW.T22", "A:"},
@@ -126,7 +129,12 @@ TEST_F(SaveTest, TypedNamesSaveWhereTheySay) {
            // A directory that is not there: nothing is written anywhere.
            Case{"D:\\GONE\\LOST", nullptr, nullptr, nullptr},
            Case{"GONE\\LOST2", nullptr, nullptr, nullptr},
-           Case{"C:\\NO-SUCH-DIR-HERE\\LOST3", nullptr, nullptr, nullptr}}) {
+           Case{"C:\\NO-SUCH-DIR-HERE\\LOST3", nullptr, nullptr, nullptr},
+           // Names no host file may have: refused, never a file somewhere else.
+           Case{"a/very/long/name", nullptr, nullptr, nullptr},
+           Case{"wild*card-name", nullptr, nullptr, nullptr},
+           Case{"D:\\OTHER\\", nullptr, nullptr, nullptr}};
+  for (const Case& c : cases) {
     session.startup.StartDir = "D:\\SHOWN\\";
     session.editor.FileName = "BEFORE.T22";
     ASSERT_EQ(machine.dos.ChangeDirectory("D:\\SHOWN"), 0);
@@ -142,11 +150,16 @@ TEST_F(SaveTest, TypedNamesSaveWhereTheySay) {
     EXPECT_EQ(Screen(5, static_cast<int>(80 - to.size()) / 2, static_cast<int>(to.size())), to)
         << c.typed;
   }
-  for (const char* lost : {"LOST.T22", "LOST2.T22", "LOST3.T22"}) {
-    for (const auto& entry : fs::recursive_directory_iterator(tree.root())) {
-      EXPECT_NE(entry.path().filename(), lost) << entry.path();
-    }
+  // Every file in the tree is one the table expects.
+  std::set<std::string> expected;
+  std::set<std::string> found;
+  for (const Case& c : cases) {
+    if (c.host_file) expected.insert(c.host_file);
   }
+  for (const auto& entry : fs::recursive_directory_iterator(tree.root())) {
+    if (entry.is_regular_file()) found.insert(fs::relative(entry.path(), tree.root()).generic_string());
+  }
+  EXPECT_EQ(found, expected);
 }
 
 TEST_F(SaveTest, TheListedFileIsOverwrittenOnlyAfterY) {
