@@ -1,5 +1,7 @@
 #include "files/list_forms.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "files/dir_services.h"
@@ -29,6 +31,7 @@ std::vector<std::string> ListForms(const std::vector<std::string>& names) {
   std::vector<std::string> forms(names.size());
   // Forms are compared as DOS compares names, ignoring letter case.
   std::unordered_set<std::string> taken;
+  std::unordered_map<std::string, unsigned> next_number;
   for (const std::string& name : names) {
     if (name.size() <= kSlotWidth) taken.insert(dos_names::UpperAscii(TrimRight(name)));
   }
@@ -48,12 +51,16 @@ std::vector<std::string> ListForms(const std::vector<std::string>& names) {
       if (!extension.empty()) extension.insert(0, ".");
     }
     if (base.empty()) base = "_";
-    // The first free number; the name part shrinks to keep the form within 8.3.
-    for (unsigned n = 1;; ++n) {
+    // The first free number; the name part shrinks to keep the form within 8.3. Each
+    // start and extension goes on from the number it reached, so that thousands of long
+    // names sharing their first characters cost one look each, not one per number.
+    unsigned& next = next_number[dos_names::UpperAscii(base.substr(0, 6) + extension)];
+    for (unsigned n = std::max(next, 1u);; ++n) {
       const std::string tail = "~" + std::to_string(n);
       const std::size_t keep = tail.size() >= 8 ? 0 : 8 - tail.size();
       std::string form = base.substr(0, std::min<std::size_t>(keep, 6)) + tail + extension;
       if (taken.insert(dos_names::UpperAscii(form)).second) {
+        next = n + 1;
         form.resize(kSlotWidth, ' ');
         forms[i] = std::move(form);
         break;

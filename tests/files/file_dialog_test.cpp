@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "files/dialog_screen.h"
 #include "files/file_dialog.h"
 #include "files/list_forms.h"
@@ -454,6 +456,14 @@ TEST(ListForms, LongNamesShowDistinctShortFormsAndTheRestAsTheyAre) {
   EXPECT_EQ(forms[8], "the-sa~9.t22");
   EXPECT_EQ(forms[9], "the-s~10.t22");
   for (const std::string& f : forms) EXPECT_EQ(f.size(), 12u) << f;
+
+  // A directory full of long names with one start: every one a form of its own.
+  std::vector<std::string> crowd(20000);
+  for (std::size_t i = 0; i < crowd.size(); ++i) crowd[i] = "recording-" + std::to_string(i) + ".t22";
+  const std::vector<std::string> crowd_forms = ListForms(crowd);
+  const std::set<std::string> distinct(crowd_forms.begin(), crowd_forms.end());
+  EXPECT_EQ(distinct.size(), crowd.size());
+  EXPECT_EQ(crowd_forms.back(), "re~20000.t22");
 }
 
 }  // namespace
