@@ -66,10 +66,13 @@ def start(name, options):
         f.write(STORY)
     with open(os.path.join(run, "script"), "w") as f:
         f.write(script(bool(options)))
-    stderr = open(os.path.join(run, "stderr"), "w+")
-    process = subprocess.Popen(
-        [MARQUEE, "--headless", "--script", "script", "--dump-dir", "dumps", "--open",
-         "story.txt"] + options, cwd=run, stdout=subprocess.DEVNULL, stderr=stderr)
+    # The run writes through a file description of its own: one shared with the reader would
+    # share its offset, and a read from the start would make the run overwrite what it wrote.
+    stderr = os.path.join(run, "stderr")
+    with open(stderr, "w") as written:
+        process = subprocess.Popen(
+            [MARQUEE, "--headless", "--script", "script", "--dump-dir", "dumps", "--open",
+             "story.txt"] + options, cwd=run, stdout=subprocess.DEVNULL, stderr=written)
     return run, process, stderr
 
 
@@ -84,8 +87,8 @@ def announced(stderr, pattern):
     """The first match of `pattern` on the run's standard error, once it is there."""
     deadline = time.monotonic() + TIMEOUT
     while time.monotonic() < deadline:
-        stderr.seek(0)
-        found = re.search(pattern, stderr.read())
+        with open(stderr) as text:
+            found = re.search(pattern, text.read())
         if found:
             return found
         time.sleep(0.01)

@@ -25,24 +25,29 @@ with open(os.path.join(work, "story.txt"), "w") as f:
     for i in range(1, 60):
         f.write(f"Line {i} of the story.\n" + ("\n" if i % 10 == 0 else ""))
 stderr_path = os.path.join(work, "stderr")
-stderr = open(stderr_path, "w+")
 env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-process = subprocess.Popen([MARQUEE, "--scale", "1", "--open", "story.txt", "--remote", "127.0.0.1:0",
-                            "--osc", "127.0.0.1:0"], cwd=work, stdout=subprocess.DEVNULL,
-                           stderr=stderr, env=env)
+# The window writes through a file description of its own: one shared with the reader would
+# share its offset, and a read from the start would make the window overwrite what it wrote.
+with open(stderr_path, "w") as written:
+    process = subprocess.Popen([MARQUEE, "--scale", "1", "--open", "story.txt", "--remote",
+                                "127.0.0.1:0", "--osc", "127.0.0.1:0"], cwd=work,
+                               stdout=subprocess.DEVNULL, stderr=written, env=env)
+
+
+def written_so_far():
+    with open(stderr_path) as text:
+        return text.read()
 
 
 def fail(what):
     process.kill()
-    stderr.seek(0)
-    sys.exit(f"FAILED: {what}\n{stderr.read()}")
+    sys.exit(f"FAILED: {what}\n{written_so_far()}")
 
 
 def announced(pattern):
     deadline = time.monotonic() + TIMEOUT
     while time.monotonic() < deadline:
-        stderr.seek(0)
-        found = re.search(pattern, stderr.read())
+        found = re.search(pattern, written_so_far())
         if found:
             return found
         if process.poll() is not None:
@@ -104,8 +109,7 @@ socket.close()
 process.terminate()
 if process.wait(TIMEOUT) != 128 + 15 and process.returncode != -15:
     fail(f"ended with {process.returncode}")
-stderr.seek(0)
-text = stderr.read()
+text = written_so_far()
 if "rescue" in text or "saved in" in text:
     fail("a text with nothing typed into it was rescued (a command was typed into the editor)")
 print("the remote drove the window: editor, display, speed, delay, pause, aids, leave")
