@@ -40,6 +40,9 @@ and the display colours are kept in a small settings file.")
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Crisp text is drawn with the faces the display font was made from (without them the
+# text area shows the font's pixels).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-mono, fonts-dejavu-core")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)

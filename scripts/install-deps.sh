@@ -11,6 +11,7 @@ packages=(
   liblo-dev                # OSC messages for the remote control
   libzip-dev libxml2-dev libcmark-dev  # documents read as text: archives, XML and HTML, Markdown
   unifont console-setup-linux  # character shapes, made into tables at build time
+  libfreetype-dev fonts-noto-mono fonts-dejavu-core  # crisp text: the display font's faces
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev nlohmann-json3-dev  # the web remote: HTTP and WebSocket (Beast), JSON
 )

@@ -15,6 +15,22 @@ std::uint16_t FontTables::Pattern(int glyph, int row) const {
   return ExtendedGlyphs[static_cast<std::size_t>(row * kFontExtendedGlyphCount + extended)];
 }
 
+std::uint64_t FontDigest(const FontTables& font) {
+  std::uint64_t digest = 0xCBF29CE484222325ull;
+  const auto add = [&](std::uint8_t byte) {
+    digest ^= byte;
+    digest *= 0x100000001B3ull;
+  };
+  for (int glyph = 0; glyph < kFontGlyphCount + kFontExtendedGlyphCount; ++glyph) {
+    for (int row = 0; row < kFontGlyphRows; ++row) {
+      const std::uint16_t pattern = font.Pattern(glyph, row) & 0xFFFCu;
+      add(static_cast<std::uint8_t>(pattern & 0xFF));
+      add(static_cast<std::uint8_t>(pattern >> 8));
+    }
+  }
+  return digest;
+}
+
 namespace {
 
 // Little-endian 16-bit words from `bytes` into `words`, an odd last byte as a low byte.

@@ -76,6 +76,10 @@ FontStatus LoadFontFile(const std::filesystem::path& path, FontTables& font);
 // failure: the fallbacks stand in for a missing file only.
 FontStatus LoadFont(Machine& machine, const Session& session, FontTables& font);
 
+// A digest (64-bit FNV-1a) of every pattern the font draws (codes 32..255, rows 0..32,
+// the drawn bits alone), by which a front-end tells one font from another.
+std::uint64_t FontDigest(const FontTables& font);
+
 // LineGlyphs[j] := code of character j - 32, for j = 1..22.
 void PrepareLineGlyphs(const LineText& line, FontTables& font);
 

@@ -5,7 +5,9 @@
 namespace marquee {
 
 void ScriptView::Clear(int area_first, int area_end) {
+  const Look look = look_;
   *this = ScriptView{};
+  look_ = look;
   area_first_ = static_cast<std::int16_t>(std::clamp(area_first, 0, kRows));
   area_end_ = static_cast<std::int16_t>(std::clamp(area_end, area_first_ + 0, kRows));
 }

@@ -33,6 +33,19 @@ class ScriptView {
     friend bool operator==(const LineAt&, const LineAt&) = default;
   };
 
+  // How the display draws its lines: the text and background colours (0xRRGGBB) and a
+  // digest of the glyph patterns it draws with, so that a front-end drawing the text
+  // itself knows the colours and can tell the shipped font from a user's own. Set when
+  // the display enters its mode; a clear of the rows keeps it.
+  struct Look {
+    std::uint32_t text = 0xFFFFFF;
+    std::uint32_t back = 0x000000;
+    std::uint64_t font_digest = 0;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+  void SetLook(const Look& look) { look_ = look; }
+  const Look& look() const { return look_; }
+
   // Nothing stands anywhere; the text area is the rows [first, end).
   void Clear(int area_first, int area_end);
   // Row y now shows glyph row `glyph_row` of line `number` (a line that cannot be kept
@@ -66,6 +79,7 @@ class ScriptView {
   };
   int SlotFor(int number, const LineBytes& text);
 
+  Look look_;
   std::int16_t area_first_ = 0;
   std::int16_t area_end_ = 0;
   std::array<Row, kRows> rows_{};

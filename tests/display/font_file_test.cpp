@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/font.h"
+#include "host/present/text_drawing.h"
 
 namespace marquee {
 namespace {
@@ -113,6 +114,17 @@ TEST_F(ShippedFontFile, TheDisplayLoadsIt) {
   for (int g = 0; g < kGlyphs + kExtendedGlyphs; ++g) {
     for (int r = 0; r < kRows; ++r) ASSERT_EQ(font.Pattern(g, r), Pattern(g, r)) << g << " " << r;
   }
+}
+
+// The front-end draws crisp text by default only for the shipped font, which it knows by
+// this digest: a font made anew must bring the constant with it.
+TEST_F(ShippedFontFile, ItsDigestIsTheOneTheFrontEndKnows) {
+  FontTables font;
+  ASSERT_EQ(LoadFontFile(ShippedFont(), font), FontStatus::Loaded);
+  EXPECT_EQ(FontDigest(font), kShippedFontDigest) << std::hex << FontDigest(font);
+  // One pixel of one glyph makes it another font.
+  font.FontGlyphs[5 * kGlyphs + ('A' - 32)] ^= 0x0100;
+  EXPECT_NE(FontDigest(font), kShippedFontDigest);
 }
 
 }  // namespace

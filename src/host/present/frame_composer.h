@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/present/snapshot_before.h"
+#include "host/present/text_drawing.h"
 #include "host/snapshot/screen_snapshot.h"
 #include "machine/screen_picture.h"
 #include "machine/panning.h"
@@ -39,6 +40,9 @@ struct PresentationOptions {
   int width = 1280;
   int height = 960;
   bool exact = false;
+  // How an output made with these options draws the display's text area (outputs only;
+  // the composer itself draws pixels).
+  TextDrawing text = TextDrawing::Pixels;
 };
 
 class FrameComposer {

@@ -30,8 +30,8 @@ constexpr int kUnknownLines = 200;
 
 }  // namespace
 
-Output::Output(Presenter& backend, bool exact, LogFile* frame_log)
-    : backend_(backend), exact_(exact), frame_log_(frame_log) {}
+Output::Output(Presenter& backend, bool exact, LogFile* frame_log, TextDrawing text)
+    : backend_(backend), exact_(exact), frame_log_(frame_log), text_(text) {}
 
 Output::~Output() = default;
 

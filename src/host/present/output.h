@@ -32,8 +32,10 @@ class Output {
  public:
   // Frames go to `backend`, which must outlive the output. With `exact`, frames show
   // video memory as it is. A line for every presented frame goes to `frame_log` when
-  // given (until a write to it fails).
-  Output(Presenter& backend, bool exact, LogFile* frame_log = nullptr);
+  // given (until a write to it fails). `text` says how the display's text area is drawn
+  // (host/present/text_drawing.h).
+  Output(Presenter& backend, bool exact, LogFile* frame_log = nullptr,
+         TextDrawing text = TextDrawing::Pixels);
   ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -98,6 +100,7 @@ class Output {
   Presenter& backend_;
   bool exact_;
   LogFile* frame_log_;
+  TextDrawing text_;
   std::vector<std::unique_ptr<Overlay>> overlays_;
   OverlaySet applied_ = 0;  // the overlays applied to the last frame handed on
   std::vector<Picture*> drawn_on_;  // during HandOn: the frame each overlay was given

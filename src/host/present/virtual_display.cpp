@@ -6,7 +6,7 @@ namespace marquee {
 
 VirtualDisplay::Served::Served(const PresentationOptions& options, Nanos period, Sink frames)
     : screen(options.width, options.height, period),
-      output(std::make_unique<Output>(screen, options.exact)),
+      output(std::make_unique<Output>(screen, options.exact, nullptr, options.text)),
       sink(std::move(frames)) {}
 
 VirtualDisplay::VirtualDisplay(int refresh_hz, PresentationOptions options, Sink sink)
