@@ -83,6 +83,7 @@ void FrameComposer::Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.pixels.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);
+    content_rows_.assign(static_cast<std::size_t>(height), kNoContent);
     return;
   }
   if (columns_for_ != picture.width || static_cast<int>(columns_.size()) != width) {
@@ -98,6 +99,13 @@ void FrameComposer::Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot
   const double rows_per_line = static_cast<double>(picture.height) / height;
   const double offset = PositionAt(snapshot, t);
   shown_position_ = offset;
+  // The area as the content rows it shows: while it scrolls the register's, otherwise
+  // the rows the display says its lines stand in.
+  const ScriptView& view = snapshot.prompter.script_view();
+  const int area_first = p.Scrolls() ? p.first_row : view.area_first();
+  const int area_end = p.Scrolls() ? p.end_row : view.area_end();
+  content_rows_.assign(static_cast<std::size_t>(height), kNoContent);
+  content_top_ = smooth ? -offset : -static_cast<double>(p.position) / rows_per_line;
 
   const std::uint32_t* last_source = nullptr;
   std::uint32_t* last_out = nullptr;
@@ -109,7 +117,9 @@ void FrameComposer::Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot
     if (smooth && m >= p.first_row && m < p.end_row) {
       const auto content = static_cast<std::int64_t>(std::floor((y + offset + 0.5) * rows_per_line));
       source = AreaRow(snapshot, before, picture, content);
+      content_rows_[static_cast<std::size_t>(y)] = content;
     } else {
+      if (m >= area_first && m < area_end) content_rows_[static_cast<std::size_t>(y)] = m + p.position;
       source = &picture.pixels[static_cast<std::size_t>(m) * static_cast<std::size_t>(picture.width)];
     }
     if (source == nullptr) {

@@ -14,6 +14,7 @@
 // With `exact` set, frames show video memory as it is (scaled), as the window always did.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,15 @@ class FrameComposer {
   // The area's position the last frame showed, in host rows (0 without an area).
   double shown_position() const { return shown_position_; }
 
+  // What the last frame showed of the display's text area, for drawing the text over it
+  // (host/present/text_composer.h): the content row (the screen row plus the register's
+  // position, as ScriptView rows are counted) under the middle of each frame row, or
+  // kNoContent where the row is not the area's; and where content row 0 stands, in
+  // frame rows: content row u is shown from frame row u * rows + content_top.
+  static constexpr std::int64_t kNoContent = INT64_MIN;
+  const std::vector<std::int64_t>& content_rows() const { return content_rows_; }
+  double content_top() const { return content_top_; }
+
  private:
   // The picture (this snapshot's, or the one before it) and source row that content
   // row `content` of the area comes from; nullptr for background.
@@ -77,6 +87,8 @@ class FrameComposer {
   // The snapshot before the current one, for the rows the last step pushed out.
   SnapshotBefore before_;
   double shown_position_ = 0;
+  std::vector<std::int64_t> content_rows_;
+  double content_top_ = 0;
 };
 
 }  // namespace marquee

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <utility>
 
 #include "host/present/picture_scale.h"
@@ -41,11 +42,31 @@ void Output::AddOverlay(std::unique_ptr<Overlay> overlay) {
   ForgetShown();
 }
 
-bool Output::Composing(const ScreenSnapshot& screen) const {
+bool Output::Composing(const ScreenSnapshot& screen) {
   // From the first step on: until then the area stands where memory has it, and the
   // composition at position 0 is the plain picture, so the change of path is unseen.
   const PanningState& panning = screen.panning;
-  return !exact_ && !screen.blinks && panning.Scrolls() && panning.steps > 0;
+  if (!exact_ && !screen.blinks && panning.Scrolls() && panning.steps > 0) return true;
+  return Crisp(screen);
+}
+
+bool Output::Crisp(const ScreenSnapshot& screen) {
+  if (text_ == TextDrawing::Pixels || face_failed_ || screen.blinks || !screen.prompter.showing()) {
+    return false;
+  }
+  const ScriptView& view = screen.prompter.script_view();
+  if (view.area_end() <= view.area_first() || !CrispFor(text_, view.look().font_digest)) return false;
+  if (!text_composer_) {
+    std::string error;
+    std::unique_ptr<CrispFace> face = CrispFace::Open(DefaultCrispFacePaths(), &error);
+    if (!face) {
+      face_failed_ = true;
+      std::cerr << "marquee: the text area shows the font's pixels: " << error << "\n";
+      return false;
+    }
+    text_composer_ = std::make_unique<TextComposer>(std::move(face));
+  }
+  return true;
 }
 
 Output::OverlaySet Output::ActiveOverlays(const ScreenSnapshot& screen) const {
@@ -83,6 +104,8 @@ bool Output::FitComposer(const ScreenSnapshot& screen, OverlaySet active) {
   if (columns <= 0 && LeastWidth(active) > 0 && !RowsOver(active, known)) {
     columns = picture_shape::WidthFor(lines);
   }
+  // Crisp text is drawn at the output's own columns.
+  if (columns <= 0 && Crisp(screen)) columns = picture_shape::WidthFor(lines);
   const int width = columns > 0 ? columns : (screen.on.width > 0 ? screen.on.width : 320);
   if (composer_ && composer_->options().height == lines && composer_->options().width == width) {
     return false;
@@ -144,6 +167,7 @@ void Output::PresentComposed(const ScreenSnapshot& screen, const ScreenSnapshot&
                              OverlaySet active) {
   FitComposer(screen, active);
   composer_->Compose(screen, before, t, composed_);
+  if (Crisp(screen)) text_composer_->Draw(screen, before, *composer_, composed_);
   if (active == 0) {
     backend_.Upload(composed_, 0, composed_.height);
   } else if (composed_.width != picture_shape::WidthFor(composed_.height) &&

@@ -23,6 +23,7 @@
 #include "host/present/frame_log.h"
 #include "host/present/overlay.h"
 #include "host/present/presenter.h"
+#include "host/present/text_composer.h"
 #include "host/snapshot/screen_snapshot.h"
 #include "machine/types.h"
 
@@ -65,6 +66,8 @@ class Output {
   // The text area's position the last frame handed on showed, in frame rows (0 for a
   // picture as it is).
   double shown_position() const { return last_position_; }
+  // What the crisp text's glyphs take, in bytes (0 while none were drawn).
+  std::size_t glyph_bytes() const { return text_composer_ ? text_composer_->glyph_bytes() : 0; }
 
   // The backend lost what it showed: the next frame goes to it whole.
   void Lost();
@@ -74,8 +77,12 @@ class Output {
  private:
   using OverlaySet = std::uint32_t;  // a bit for each overlay that is active
 
-  // The display's text area scrolls and frames are composed with it at their time.
-  bool Composing(const ScreenSnapshot& screen) const;
+  // The display's text area scrolls and frames are composed with it at their time, or
+  // its text is drawn crisp.
+  bool Composing(const ScreenSnapshot& screen);
+  // The display's lines are drawn with the face over frames of `screen` (which opens
+  // the face the first time; without one the text stays pixels, said once).
+  bool Crisp(const ScreenSnapshot& screen);
   OverlaySet ActiveOverlays(const ScreenSnapshot& screen) const;
   int LeastWidth(OverlaySet active) const;
   // The composer for the backend's current size (made anew when it changed); true when
@@ -101,6 +108,8 @@ class Output {
   bool exact_;
   LogFile* frame_log_;
   TextDrawing text_;
+  std::unique_ptr<TextComposer> text_composer_;
+  bool face_failed_ = false;
   std::vector<std::unique_ptr<Overlay>> overlays_;
   OverlaySet applied_ = 0;  // the overlays applied to the last frame handed on
   std::vector<Picture*> drawn_on_;  // during HandOn: the frame each overlay was given
