@@ -4,6 +4,7 @@
 // machine's picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -155,6 +156,96 @@ TEST(CrispText, ShowsWhatThePixelsShowWhereTheyShowItThroughAScroll) {
     EXPECT_EQ(a.outside_differs, 0) << "only the text area is drawn anew";
     std::printf("%s: %d frames, agreement at least %.4f, ink in both at least %.4f\n", c.name, a.frames,
                 a.worst, a.worst_ink);
+  }
+}
+
+}  // namespace
+}  // namespace marquee
+
+namespace marquee {
+namespace {
+
+using namespace display_test;
+
+// A face that draws the display font's own glyphs, each source pixel a block: with it,
+// crisp text at a whole scale is the pixel picture exactly, so any difference is a line
+// drawn in the wrong place, or at the wrong moment, or turned the wrong way.
+class BlockFace : public CrispFace {
+ public:
+  explicit BlockFace(FontTables font) : font_(font) {}
+  const CrispGlyph& Glyph(std::uint8_t code, double across, double down) override {
+    const int a = static_cast<int>(across);
+    const int d = static_cast<int>(down);
+    glyph_ = CrispGlyph{0, 0, 14 * a, 33 * d, std::vector<std::uint8_t>(static_cast<std::size_t>(14 * a * 33 * d), 0)};
+    for (int y = 0; y < glyph_.height; ++y) {
+      for (int x = 0; x < glyph_.width; ++x) {
+        const bool on = code >= 32 && (font_.Pattern(code - 32, y / d) & 0xFFFC & (0x8000 >> (x / a)));
+        glyph_.coverage[static_cast<std::size_t>(y * glyph_.width + x)] = on ? 255 : 0;
+      }
+    }
+    return glyph_;
+  }
+  std::size_t cache_bytes() const override { return glyph_.coverage.size(); }
+
+ private:
+  FontTables font_;
+  CrispGlyph glyph_;
+};
+
+// Forward for long enough that every line of the first fill has left before the turn,
+// then back to the top of the script, where the display stops.
+constexpr Nanos kTurn = 9 * kSecond;
+constexpr Nanos kPause = 18 * kSecond;
+constexpr int kWide = 640;
+constexpr int kHigh = 400;
+
+TEST(CrispText, AFaceOfTheFontsOwnGlyphsGivesThePixelPictureAtEveryFrame) {
+  for (const bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "upright");
+    DisplayRig rig(AdapterKind::Ega);
+    rig.Script(80);
+    rig.session.settings.RegularMirror = mirrored ? 0 : 1;
+    FontTables font;
+    ASSERT_EQ(LoadFontFile(rig.dir.root() / kFontFileName, font), FontStatus::Loaded);
+    // Two frame pixels a source pixel each way.
+    const PresentationOptions size{kWide, kHigh, false, TextDrawing::Crisp};
+    std::map<std::int64_t, std::vector<std::uint32_t>> crisp_frames;
+    int compared = 0;
+    int differing = 0;
+    VirtualDisplay crisp(60, size, [&](const VirtualDisplay::Frame& f) {
+      if (f.index % 4 == 0) crisp_frames[f.index] = f.picture.pixels;
+    });
+    crisp.output(0).SetFace(std::make_unique<BlockFace>(font));
+    PresentationOptions plain = size;
+    plain.text = TextDrawing::Pixels;
+    VirtualDisplay pixels(60, plain, [&](const VirtualDisplay::Frame& f) {
+      const auto found = crisp_frames.find(f.index);
+      if (found == crisp_frames.end()) return;
+      ++compared;
+      if (found->second != f.picture.pixels && differing++ == 0) {
+        for (int y = 0; y < kHigh; ++y) {
+          const auto first = static_cast<std::ptrdiff_t>(y * kWide);
+          if (!std::equal(found->second.begin() + first, found->second.begin() + first + kWide,
+                          f.picture.pixels.begin() + first)) {
+            ADD_FAILURE() << "the frame at " << f.time / kMillisecond << " ms differs first in row " << y;
+            break;
+          }
+        }
+      }
+      crisp_frames.erase(found);
+    });
+    rig.host.on_time = [&](Machine& m, Nanos until) {
+      crisp.Until(m, until);
+      pixels.Until(m, until);
+    };
+    rig.host.KeyAt(300 * kMillisecond, Key{' ', scan::kSpace});   // the go
+    rig.host.KeyAt(kTurn, Key{0, scan::kUp});                      // reverse
+    rig.host.KeyAt(kPause, Key{' ', scan::kSpace});  // pause
+    rig.host.KeyAt(kPause + 500 * kMillisecond, Key{27, scan::kEsc});
+    rig.host.At(kPause + kSecond, [](Machine&) { throw OutOfTime(); });
+    StartDisplay(rig.machine, rig.session);
+    EXPECT_GT(compared, 40);
+    EXPECT_EQ(differing, 0) << "of " << compared << " frames";
   }
 }
 

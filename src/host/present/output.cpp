@@ -50,6 +50,12 @@ bool Output::Composing(const ScreenSnapshot& screen) {
   return Crisp(screen);
 }
 
+void Output::SetFace(std::unique_ptr<CrispFace> face) {
+  text_composer_ = std::make_unique<TextComposer>(std::move(face));
+  face_failed_ = false;
+  ForgetShown();
+}
+
 bool Output::Crisp(const ScreenSnapshot& screen) {
   if (text_ == TextDrawing::Pixels || face_failed_ || screen.blinks || !screen.prompter.showing()) {
     return false;

@@ -66,6 +66,8 @@ class Output {
   // The text area's position the last frame handed on showed, in frame rows (0 for a
   // picture as it is).
   double shown_position() const { return last_position_; }
+  // Crisp text is drawn with `face` in place of the one the display font was made from.
+  void SetFace(std::unique_ptr<CrispFace> face);
   // What the crisp text's glyphs take, in bytes (0 while none were drawn).
   std::size_t glyph_bytes() const { return text_composer_ ? text_composer_->glyph_bytes() : 0; }
 

@@ -63,22 +63,42 @@ void TextComposer::Gather(const ScriptView& view, std::int64_t position, std::in
     if (content >= skip_first && content < skip_end) continue;
     const std::optional<ScriptView::LineAt> line = view.LineAtRow(row);
     if (!line) continue;
-    // A line's rows may disagree on its origin by a row where a two-row step paints one
-    // glyph row twice; the highest keeps every row of it inside its glyphs.
+    // The rows of one line drawn in one go stand together: next to one another (a fill
+    // that paints every other row leaves a row between), their glyph row 0 at one
+    // origin, or most of them: a two-row step paints one glyph row twice, and at a turn
+    // the display goes on from the glyph row it had reached, so some rows put it a row
+    // off. The origin most rows give wins (at a tie the higher, which keeps the rows
+    // inside the glyphs). The same line drawn again elsewhere is another showing of it.
     const std::int64_t origin = content - line->glyph_row;
     Shown* shown = nullptr;
-    for (int i = 0; i < shown_count_; ++i) {
-      if (shown_[static_cast<std::size_t>(i)].number == line->number) shown = &shown_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < shown_count_ && shown == nullptr; ++i) {
+      Shown& s = shown_[static_cast<std::size_t>(i)];
+      if (s.number == line->number && s.text == line->text && origin >= s.origin - 1 &&
+          origin <= s.origin + 1 && content >= s.first - 2 && content <= s.last + 2) {
+        shown = &s;
+      }
     }
     if (shown == nullptr) {
       if (shown_count_ == kMostShown) continue;
       shown = &shown_[static_cast<std::size_t>(shown_count_++)];
-      *shown = Shown{line->number, content, content, origin, line->text};
+      *shown = Shown{line->number, content, content, origin, line->text, {0, 1, 0}};
       continue;
     }
     shown->first = std::min(shown->first, content);
     shown->last = std::max(shown->last, content);
-    shown->origin = std::min(shown->origin, origin);
+    ++shown->votes[static_cast<std::size_t>(origin - shown->origin + 1)];
+  }
+}
+
+void TextComposer::Settle() {
+  for (int i = 0; i < shown_count_; ++i) {
+    Shown& s = shown_[static_cast<std::size_t>(i)];
+    int best = 0;
+    for (int k = 1; k < 3; ++k) {
+      if (s.votes[static_cast<std::size_t>(k)] > s.votes[static_cast<std::size_t>(best)]) best = k;
+    }
+    s.origin += best - 1;
+    s.votes = {0, 0, 0};
   }
 }
 
@@ -108,6 +128,14 @@ void TextComposer::Draw(const ScreenSnapshot& snapshot, const ScreenSnapshot& be
     Gather(before.prompter.script_view(), b.position, p.first_row + p.position, p.end_row + p.position);
   }
   if (shown_count_ == 0) return;
+  Settle();
+  Settle();
+  if (std::getenv("CRISP_DEBUG")) {
+    std::fprintf(stderr, "pos %ld steps %lu last_rows %d before pos %ld steps %lu run %lu/%lu\n", (long)p.position, (unsigned long)p.steps, p.last_rows, (long)b.position, (unsigned long)b.steps, (unsigned long)p.run, (unsigned long)b.run);
+    for (int i = 0; i < shown_count_; ++i) std::fprintf(stderr, "  line %d [%ld,%ld] origin %ld top %f\n", shown_[i].number, (long)shown_[i].first, (long)shown_[i].last, (long)shown_[i].origin, shown_[i].origin * (double)frame.height / picture.height + composer.content_top());
+    for (int r = 0; r < 8; ++r) { auto l = view.LineAtRow(r); std::fprintf(stderr, "   row %d: %d/%d\n", r, l ? l->number : -1, l ? l->glyph_row : -1); }
+    for (int y = 0; y < 20; ++y) std::fprintf(stderr, "   y %d content %ld\n", y, (long)content_rows[y]);
+  }
 
   const double across = static_cast<double>(frame.width) / picture.width;
   const double down = static_cast<double>(frame.height) / picture.height;

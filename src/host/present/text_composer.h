@@ -46,11 +46,16 @@ class TextComposer {
     std::int64_t last = 0;
     std::int64_t origin = 0;  // the content row of its glyph row 0
     ScriptView::LineBytes text{};
+    // How many of its rows put glyph row 0 at origin - 1, origin and origin + 1 while
+    // they are gathered (the origin then is the first row's).
+    std::array<int, 3> votes{};
   };
   static constexpr int kMostShown = 2 * ScriptView::kSlots;
 
   void Gather(const ScriptView& view, std::int64_t position, std::int64_t skip_first,
               std::int64_t skip_end);
+  // Each line's origin from its rows' votes.
+  void Settle();
   const Shown* ShownAt(std::int64_t content) const;
   // The glyphs of the size in use, copied from the face once a size.
   const CrispGlyph& GlyphFor(std::uint8_t code);
