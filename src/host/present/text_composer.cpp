@@ -129,13 +129,6 @@ void TextComposer::Draw(const ScreenSnapshot& snapshot, const ScreenSnapshot& be
   }
   if (shown_count_ == 0) return;
   Settle();
-  Settle();
-  if (std::getenv("CRISP_DEBUG")) {
-    std::fprintf(stderr, "pos %ld steps %lu last_rows %d before pos %ld steps %lu run %lu/%lu\n", (long)p.position, (unsigned long)p.steps, p.last_rows, (long)b.position, (unsigned long)b.steps, (unsigned long)p.run, (unsigned long)b.run);
-    for (int i = 0; i < shown_count_; ++i) std::fprintf(stderr, "  line %d [%ld,%ld] origin %ld top %f\n", shown_[i].number, (long)shown_[i].first, (long)shown_[i].last, (long)shown_[i].origin, shown_[i].origin * (double)frame.height / picture.height + composer.content_top());
-    for (int r = 0; r < 8; ++r) { auto l = view.LineAtRow(r); std::fprintf(stderr, "   row %d: %d/%d\n", r, l ? l->number : -1, l ? l->glyph_row : -1); }
-    for (int y = 0; y < 20; ++y) std::fprintf(stderr, "   y %d content %ld\n", y, (long)content_rows[y]);
-  }
 
   const double across = static_cast<double>(frame.width) / picture.width;
   const double down = static_cast<double>(frame.height) / picture.height;
