@@ -110,7 +110,8 @@ int RunHeadless(const HostOptions& options, Machine& machine, Session& session,
     presentation.emplace(HeadlessPresentation::Options{
         options.present_hz, options.present_lines, options.exact_frames, options.present_log,
         options.present_frames, options.reading_aids, options.operator_orientation,
-        options.present_talent, TalentLook{options.talent_orientation, options.talent_marker}});
+        options.present_talent, TalentLook{options.talent_orientation, options.talent_marker},
+        options.text});
     if (!presentation->ok()) {
       std::cerr << "marquee: " << presentation->error() << "\n";
       return 2;
@@ -177,7 +178,8 @@ int RunWindow(const HostOptions& options, Machine& machine, Session& session,
   auto host = SdlHost::Create(machine, window_options, &error,
                               SdlPresentation{options.exact_frames,
                                               frame_log ? &*frame_log : nullptr,
-                                              talent_frame_log ? &*talent_frame_log : nullptr});
+                                              talent_frame_log ? &*talent_frame_log : nullptr,
+                                              options.text});
   if (!host) {
     std::cerr << "marquee: " << error << "; without a display, use --headless --script FILE\n";
     return 2;

@@ -26,6 +26,13 @@ bool ParsePresent(const std::string& v, HostOptions& options) {
   return true;
 }
 
+// Auto is no value of --text: it is what holds without one.
+std::optional<TextDrawing> ParseTextDrawing(const std::string& v) {
+  if (v == "crisp") return TextDrawing::Crisp;
+  if (v == "pixels") return TextDrawing::Pixels;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ListenAddress> ParseListenAddress(const std::string& text) {
@@ -118,7 +125,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
                name == "--operator-orientation" || name == "--talent-orientation" ||
                name == "--present-talent" || name == "--talent-frame-log" ||
                name == "--countdown" || name == "--remote" || name == "--osc" ||
-               name == "--osc-allow" || name == "--remote-token") {
+               name == "--osc-allow" || name == "--remote-token" || name == "--text") {
       auto v = value();
       if (!v || v->empty()) return fail(name + " needs a value");
       if (name == "--script") {
@@ -158,6 +165,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         if (!ParsePresent(*v, options)) {
           return fail("--present needs HZ@LINES (refresh 1 to 1000 a second, 100 to 4320 lines)");
         }
+      } else if (name == "--text") {
+        auto text = ParseTextDrawing(*v);
+        if (!text) return fail("--text needs crisp or pixels");
+        options.text = *text;
       } else if (name == "--renderer") {
         auto renderer = ParseWindowRenderer(*v);
         if (!renderer) return fail("unknown renderer '" + *v + "' (auto, gpu, software, surface)");
@@ -280,6 +291,10 @@ std::string HostUsage() {
          "                        or the window's surface where OpenGL is a software\n"
          "                        rasteriser), gpu, software (SDL's), surface\n"
          "  --exact-frames        frames show video memory as it is (no movement between steps)\n"
+         "  --text KIND           how the display's text area is drawn in the window, the\n"
+         "                        talent's and --present's frames: crisp (the font's face at\n"
+         "                        the screen's resolution; the default, but pixels with a\n"
+         "                        22col.fnt of your own) or pixels (the machine's picture)\n"
          "  --frame-log FILE      window: log each presented frame and the text's position\n"
          "  --present HZ@LINES    headless: present frames at a virtual refresh, e.g. 60@1080\n"
          "  --present-log FILE    headless: log each presented frame and the text's position\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/present/orientation_kind.h"
+#include "host/present/text_drawing.h"
 #include "host/present/window_renderer.h"
 #include "machine/dos.h"
 #include "machine/types.h"
@@ -55,6 +56,9 @@ struct HostOptions {
   bool home_folder = false;
   // Frames show video memory as it is (no movement between the display's steps).
   bool exact_frames = false;
+  // How every output (the window's, the talent's, --present's) draws the display's text
+  // area: Auto is crisp while the display draws with the shipped font.
+  TextDrawing text = TextDrawing::Auto;
   // Headless: frames at a virtual refresh of present_hz, present_lines high (4:3).
   int present_hz = 0;
   int present_lines = 0;

@@ -86,6 +86,26 @@ TEST(HostOptions, FrontEndOptionsAreTakenOutAndTheRestFormsTheTail) {
   EXPECT_EQ(o->talent_monitor, 0);
 }
 
+// Without --text the outputs decide by the display's font (crisp with the shipped one);
+// either value overrides that, for the window and for --present alike.
+TEST(HostOptions, TextSaysHowTheDisplaysTextIsDrawn) {
+  const std::pair<std::vector<std::string>, TextDrawing> cases[] = {
+      {{}, TextDrawing::Auto},
+      {{"--headless", "--script", "s"}, TextDrawing::Auto},
+      {{"--text", "crisp"}, TextDrawing::Crisp},
+      {{"--text=pixels"}, TextDrawing::Pixels},
+      {{"--headless", "--script", "s", "--present", "60@1080", "--text", "pixels"}, TextDrawing::Pixels},
+      {{"--text", "pixels", "--text", "crisp"}, TextDrawing::Crisp},
+  };
+  for (const auto& [args, text] : cases) {
+    std::string error;
+    const auto o = ParseHostOptions(args, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->text, text) << ::testing::PrintToString(args);
+    EXPECT_EQ(o->command_tail, "") << "--text takes its value out of the tail";
+  }
+}
+
 TEST(HostOptions, TheRemotesListenOnLoopbackUnlessAnAddressIsGiven) {
   const std::pair<std::string, ListenAddress> cases[] = {
       {"8080", {"127.0.0.1", 8080}},
@@ -135,6 +155,11 @@ TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
       {{"--to-text", ""}, "--to-text needs a value"},
       {{"--renderer", "opengl"}, "unknown renderer 'opengl' (auto, gpu, software, surface)"},
       {{"--renderer"}, "--renderer needs a value"},
+      {{"--text", "smooth"}, "--text needs crisp or pixels"},
+      {{"--text", "auto"}, "--text needs crisp or pixels"},
+      {{"--text", "Crisp"}, "--text needs crisp or pixels"},
+      {{"--text"}, "--text needs a value"},
+      {{"--text="}, "--text needs a value"},
       {{"--talent-monitor", "0"}, "--talent-monitor needs a whole number from 1 (the first monitor) to 64"},
       {{"--operator-orientation", "upside-down"}, "--operator-orientation needs none, mirror, flip or turn"},
       {{"--talent-monitor", "2", "--talent-orientation", "MIRROR"},

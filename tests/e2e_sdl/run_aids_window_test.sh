@@ -35,7 +35,8 @@ mkdir -p "$work/headless" "$work/dumps" "$work/window"
 # default machine's adapter.
 compare_options=(--flip --adapter ega)
 
-( cd "$work/window" && exec "$marquee" --scale 1 "${renderer[@]}" --reading-aids --flip-vertical \
+# The display's text as the machine draws it (--text pixels), to compare with the dumps.
+( cd "$work/window" && exec "$marquee" --scale 1 "${renderer[@]}" --reading-aids --flip-vertical --text pixels \
     --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
 app_pid=$!
 wait_for_window

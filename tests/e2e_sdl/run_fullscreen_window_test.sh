@@ -54,7 +54,8 @@ expect_place() {
   done
 }
 
-( cd "$work/window" && exec "$marquee" --scale 1 --fullscreen "${renderer[@]}" \
+# The display's text as the machine draws it (--text pixels), to compare with the dump.
+( cd "$work/window" && exec "$marquee" --scale 1 --fullscreen "${renderer[@]}" --text pixels \
     --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
 app_pid=$!
 wait_for_window

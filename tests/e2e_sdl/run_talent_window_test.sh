@@ -35,7 +35,9 @@ for i in $(seq 1 30); do printf '%-22s\r\n' "Line $i of the talk"; done |
 { printf 'P6\n320 200\n255\n'; head -c 192000 /dev/zero; } > "$work/dumps/standby.ppm"
 compare_options=(--adapter ega)
 
-( cd "$work/window" && exec "$marquee" --scale 1 --talent-monitor 2 --drive "D=$work/window" --open talk.t22 \
+# Both windows draw the display's text as the machine does (--text pixels), to compare
+# with the dumps.
+( cd "$work/window" && exec "$marquee" --scale 1 --talent-monitor 2 --text pixels --drive "D=$work/window" --open talk.t22 \
     > "$work/window/log" 2>&1 ) &
 app_pid=$!
 

@@ -48,7 +48,8 @@ mkdir -p "$work/headless" "$work/dumps" "$work/window"
 # The script's "é" is no key of the US keyboard: it gets one before the program starts.
 "$keysyms" "é" || fail "the keyboard mapping could not be given é"
 
-( cd "$work/window" && exec "$marquee" --adapter vga --scale 1 "${renderer[@]}" --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
+# The display's text as the machine draws it (--text pixels), to compare with the dump.
+( cd "$work/window" && exec "$marquee" --adapter vga --scale 1 "${renderer[@]}" --text pixels --drive "D=$work/window" > "$work/window/log" 2>&1 ) &
 app_pid=$!
 wait_for_window
 

@@ -24,7 +24,7 @@ HeadlessPresentation::HeadlessPresentation(const Options& options) : aids_(optio
   // one runs); the log, where they are drawn, an output without.
   const bool overlays = !frames_.dir.empty();
   display_ = std::make_unique<VirtualDisplay>(
-      options.hz, PresentationOptions{width, height, options.exact},
+      options.hz, PresentationOptions{width, height, options.exact, options.text},
       [this, overlays](const VirtualDisplay::Frame& f) {
         if (!overlays) Log(f);
         Write(f, frames_);

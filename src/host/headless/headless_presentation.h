@@ -22,6 +22,7 @@
 #include "host/overlay/rig_overlays.h"
 #include "host/present/frame_log.h"
 #include "host/present/output_file.h"
+#include "host/present/text_drawing.h"
 #include "host/present/virtual_display.h"
 
 namespace marquee {
@@ -38,6 +39,9 @@ class HeadlessPresentation {
     Orientation orientation = Orientation::Upright;  // the operator monitor's
     std::string talent_frames;    // the directory for the talent's every frame, when named
     TalentLook talent = {};       // how the talent's output looks
+    // How every output (the pictures, the log's, the talent's) draws the display's text
+    // area (host/present/text_drawing.h).
+    TextDrawing text = TextDrawing::Pixels;
   };
   explicit HeadlessPresentation(const Options& options);
   // False when the log cannot be made or the directory is none: the run should not start.

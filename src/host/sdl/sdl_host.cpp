@@ -65,8 +65,10 @@ SdlOutputs OperatorOutput(std::unique_ptr<SdlWindow> window, const SdlOptions& o
                           const SdlPresentation& presentation, const ReadingAids& aids) {
   SdlOutputs outputs;
   AddOperatorOverlays(
-      outputs.Add(std::move(window), presentation.exact_frames, presentation.frame_log).output, aids,
-      options.orientation);
+      outputs.Add(std::move(window), presentation.exact_frames, presentation.frame_log,
+                  presentation.text)
+          .output,
+      aids, options.orientation);
   return outputs;
 }
 
@@ -407,7 +409,7 @@ void WindowSide::OpenTalentWindow() {
       }
     }
     AddTalentOverlays(outputs_.Add(std::move(window), presentation_.exact_frames,
-                                   presentation_.talent_frame_log)
+                                   presentation_.talent_frame_log, presentation_.text)
                           .output,
                       aids_, options_.talent);
   }

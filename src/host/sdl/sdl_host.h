@@ -37,6 +37,7 @@
 #include "host/overlay/rig_overlays.h"
 #include "host/run/end_signals.h"
 #include "host/present/output_file.h"
+#include "host/present/text_drawing.h"
 #include "host/present/window_renderer.h"
 #include "machine/machine.h"
 
@@ -65,6 +66,8 @@ struct SdlPresentation {
   bool exact_frames = false;  // frames show video memory as it is
   LogFile* frame_log = nullptr;  // a line for every presented frame goes here, when given
   LogFile* talent_frame_log = nullptr;  // the same for the talent's window
+  // How both windows draw the display's text area (host/present/text_drawing.h).
+  TextDrawing text = TextDrawing::Pixels;
 };
 
 // What Run throws when the window's loop failed; what() is the failure's own message.

@@ -3,8 +3,8 @@
 namespace marquee {
 
 SdlOutputs::Entry& SdlOutputs::Add(std::unique_ptr<SdlWindow> window, bool exact,
-                                   LogFile* frame_log) {
-  entries_.push_back(std::make_unique<Entry>(std::move(window), exact, frame_log));
+                                   LogFile* frame_log, TextDrawing text) {
+  entries_.push_back(std::make_unique<Entry>(std::move(window), exact, frame_log, text));
   return *entries_.back();
 }
 

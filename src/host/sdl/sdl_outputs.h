@@ -17,15 +17,16 @@ namespace marquee {
 class SdlOutputs {
  public:
   struct Entry {
-    Entry(std::unique_ptr<SdlWindow> shown_in, bool exact, LogFile* frame_log)
-        : window(std::move(shown_in)), output(*window, exact, frame_log) {}
+    Entry(std::unique_ptr<SdlWindow> shown_in, bool exact, LogFile* frame_log, TextDrawing text)
+        : window(std::move(shown_in)), output(*window, exact, frame_log, text) {}
     std::unique_ptr<SdlWindow> window;  // goes after the output that presents to it
     Output output;
   };
 
   // Adds `window` (not null) with an output of its own (see Output), after the others;
   // returns them, for the output's overlays.
-  Entry& Add(std::unique_ptr<SdlWindow> window, bool exact, LogFile* frame_log = nullptr);
+  Entry& Add(std::unique_ptr<SdlWindow> window, bool exact, LogFile* frame_log = nullptr,
+             TextDrawing text = TextDrawing::Pixels);
 
   // The entry whose window SDL numbers `id`; nullptr when it is none of these.
   Entry* Find(Uint32 id);
