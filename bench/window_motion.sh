@@ -8,6 +8,8 @@
 #   bench/window_motion.sh MARQUEE [SECONDS [DELAY [SCALE [EXTRA OPTIONS...]]]]
 #
 # SCALE is --scale (2: 1280 x 960). EXTRA options go to marquee (--exact-frames, say).
+# The display's text is the machine's picture (--text pixels), as the figures in
+# bench/README.md were taken, unless EXTRA says --text crisp (the later one holds).
 # With --talent-monitor N among them, the talent's window logs its frames too
 # (--talent-frame-log), and a second line sums its log up the same way (the processor
 # time is the one process's, both windows together).
@@ -45,7 +47,7 @@ for option in "${extra[@]}"; do
   [ "$option" = --talent-monitor ] && talent_log=(--talent-frame-log "$work/talent.log")
 done
 ( cd "$work/run" && exec "$marquee" --scale "$scale" --open talk.t22 --frame-log "$work/frames.log" \
-    "${talent_log[@]}" "${extra[@]}" > "$work/out.log" 2>&1 ) &
+    --text pixels "${talent_log[@]}" "${extra[@]}" > "$work/out.log" 2>&1 ) &
 app_pid=$!
 window=
 for _ in $(seq 100); do

@@ -17,7 +17,9 @@ for look in "none" "mirror" "flip" "turn" "mirror marker"; do
   run="$work/${orientation}${marker:+-$marker}"
   mkdir -p "$run/files"
   for i in $(seq 1 30); do printf '%-22s\r\n' "Line $i of the talk"; done > "$run/files/talk.t22"
-  options=(--talent-orientation "$orientation")
+  # Both outputs draw the display's text as the machine does, so that the talent's frames
+  # can be the operator's turned, pixel for pixel.
+  options=(--text pixels --talent-orientation "$orientation")
   [ -n "$marker" ] && options+=(--talent-marker)
   if ! ( cd "$run/files" && "$marquee" --headless --script "$here/talent/frames.script" \
            --drive "D=$run/files" --open talk.t22 --present 10@240 --present-frames "$run/operator" \
