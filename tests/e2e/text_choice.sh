@@ -78,7 +78,13 @@ display_differences() {
   echo "$n"
   return "$ok"
 }
-[ "$(ls "$work/shipped-crisp/operator" | wc -l)" -ge 15 ] || fail "too few frames"
+# The session shows the display in some frames and standby in others.
+shown=0 standby=0
+for frame in "$work/shipped-pixels/talent"/frame-*.ppm; do
+  if black "$frame"; then standby=$((standby + 1)); else shown=$((shown + 1)); fi
+done
+[ "$shown" -ge 5 ] && [ "$standby" -ge 2 ] ||
+  fail "the session's frames show the display $shown times and standby $standby times"
 crisp_operator=$(display_differences shipped-crisp shipped-pixels operator) || status=1
 crisp_talent=$(display_differences shipped-crisp shipped-pixels talent) || status=1
 own_operator=$(display_differences own-crisp own-pixels operator) || status=1
