@@ -363,7 +363,13 @@ def DrivePage(driver, url, shots):
     page.WaitFor("the server's answer for the aids",
                  lambda s: page.Text("notice") == "aids: sent", connected=False)
     # No script error and nothing the page's own policy refused, while it was connected.
-    errors = [entry["message"] for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
+    # The aids were the run's last command: the program ends on them, and the page's
+    # first retry (half a second later) is refused, which a loaded machine may log
+    # before this look. A refusal can come from nothing else: the page opens no other
+    # connection, and a loss before the end fails the steps above.
+    errors = [entry["message"] for entry in driver.get_log("browser")
+              if entry["level"] == "SEVERE" and not
+              ("WebSocket connection to" in entry["message"] and "ERR_CONNECTION_REFUSED" in entry["message"])]
     Check(not errors, "the browser reported %s" % errors)
     return page
 
