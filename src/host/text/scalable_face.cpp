@@ -145,26 +145,43 @@ std::optional<double> ScalableFace::VerticalFit(char32_t cp) {
   return fit;
 }
 
-std::optional<std::pair<int, int>> ScalableFace::InkColumns(char32_t cp, const Layout& layout) {
+std::optional<double> ScalableFace::InkWidth(char32_t cp, const Layout& layout) {
   FT_GlyphSlot slot = LoadOutline(cp, layout);
   if (slot == nullptr) return std::nullopt;
   // The origin kMeasureOriginX across and on the baseline's edge, in whole sub-pixels,
   // so that the coverage is the one mkfont measured.
-  FT_Outline_Translate(&slot->outline, kMeasureOriginX * 64, (kMeasureHeight - kBaselineEdge * kOversample) * 64);
+  FT_Outline& outline = slot->outline;
+  FT_Outline_Translate(&outline, kMeasureOriginX * 64, (kMeasureHeight - kBaselineEdge * kOversample) * 64);
+  FT_BBox box;
+  FT_Outline_Get_CBox(&outline, &box);
+  const auto floor_px = [](FT_Pos v) { return static_cast<int>(std::clamp<FT_Pos>(v >> 6, -1, 1 << 20)); };
+  const auto ceil_px = [](FT_Pos v) { return static_cast<int>(std::clamp<FT_Pos>((v + 63) >> 6, -1, 1 << 20)); };
+  // Only the part of the canvas the outline's box covers is rendered: the coverage
+  // there is the same, at a fraction of the cost.
+  const int x0 = std::clamp(floor_px(box.xMin), 0, kMeasureWidth);
+  const int x1 = std::clamp(ceil_px(box.xMax), 0, kMeasureWidth);
+  const int y0 = std::clamp(floor_px(box.yMin), 0, kMeasureHeight);
+  const int y1 = std::clamp(ceil_px(box.yMax), 0, kMeasureHeight);
+  if (x1 <= x0 || y1 <= y0) return std::nullopt;
+  // Ink no wider than its box: a box within the widest ink needs no rendering.
+  if (x1 - x0 <= kMaxInk * kOversample) return static_cast<double>(x1 - x0) / kOversample;
+  FT_Outline_Translate(&outline, -static_cast<FT_Pos>(x0) * 64, -static_cast<FT_Pos>(y0) * 64);
+  const int width = x1 - x0;
+  const int height = y1 - y0;
   std::vector<std::uint8_t> canvas;
-  if (!RenderInto(library_, slot->outline, kMeasureWidth, kMeasureHeight, canvas)) return std::nullopt;
-  int left = kMeasureWidth;
+  if (!RenderInto(library_, outline, width, height, canvas)) return std::nullopt;
+  int left = width;
   int right = -1;
-  for (int y = 0; y < kMeasureHeight; ++y) {
-    const std::uint8_t* row = &canvas[static_cast<std::size_t>(y) * kMeasureWidth];
-    for (int x = 0; x < kMeasureWidth; ++x) {
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = &canvas[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+    for (int x = 0; x < width; ++x) {
       if (row[x] == 0) continue;
       left = std::min(left, x);
       right = std::max(right, x);
     }
   }
   if (right < left) return std::nullopt;
-  return std::pair{left, right};
+  return static_cast<double>(right - left + 1) / kOversample;
 }
 
 std::optional<ScalableFace::Layout> ScalableFace::Measure(char32_t cp, bool fit) {
@@ -176,11 +193,10 @@ std::optional<ScalableFace::Layout> ScalableFace::Measure(char32_t cp, bool fit)
   }
   // mkfont's narrowing: a glyph wider than kMaxInk is narrowed in steps until it fits.
   for (int attempt = 0; attempt < 20; ++attempt) {
-    const std::optional<std::pair<int, int>> ink = InkColumns(cp, layout);
-    if (!ink) return std::nullopt;
-    const double width = static_cast<double>(ink->second - ink->first + 1) / kOversample;
-    if (width <= kMaxInk + 1e-9) return layout;
-    layout.across *= std::max(0.5, (kMaxInk - 0.25) / width);
+    const std::optional<double> width = InkWidth(cp, layout);
+    if (!width) return std::nullopt;
+    if (*width <= kMaxInk + 1e-9) return layout;
+    layout.across *= std::max(0.5, (kMaxInk - 0.25) / *width);
   }
   return layout;  // as narrow as it gets; the cell clips the rest
 }
@@ -202,8 +218,8 @@ CrispGlyph ScalableFace::Render(char32_t cp, const Layout& layout, double across
   const FT_Pos dx = To26Dot6(kCellWidth * across / 2) - (ink.xMin + ink.xMax) / 2;
   const FT_Pos dy = To26Dot6(cell_height - kBaselineEdge * down);
   // Only the pixels the ink touches, clipped to the cell.
-  const auto floor_px = [](FT_Pos v) { return static_cast<int>(std::floor(static_cast<double>(v) / 64.0)); };
-  const auto ceil_px = [](FT_Pos v) { return static_cast<int>(std::ceil(static_cast<double>(v) / 64.0)); };
+  const auto floor_px = [](FT_Pos v) { return static_cast<int>(std::clamp(std::floor(static_cast<double>(v) / 64.0), -1.0, 1e7)); };
+  const auto ceil_px = [](FT_Pos v) { return static_cast<int>(std::clamp(std::ceil(static_cast<double>(v) / 64.0), -1.0, 1e7)); };
   const int x0 = std::clamp(floor_px(ink.xMin + dx), 0, cell_width);
   const int x1 = std::clamp(ceil_px(ink.xMax + dx), 0, cell_width);
   const int y0 = std::clamp(floor_px(ink.yMin + dy), 0, cell_height);

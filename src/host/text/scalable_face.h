@@ -51,8 +51,9 @@ class ScalableFace {
   // emboldened; nullptr when it cannot be loaded.
   FT_GlyphSlotRec_* LoadOutline(char32_t cp, const Layout& layout);
   std::optional<double> VerticalFit(char32_t cp);
-  // The ink's first and last column at the measuring size; nullopt when none.
-  std::optional<std::pair<int, int>> InkColumns(char32_t cp, const Layout& layout);
+  // The ink's width at the measuring size in pixels, exact where it may pass kMaxInk
+  // (at most it otherwise); nullopt when there is none.
+  std::optional<double> InkWidth(char32_t cp, const Layout& layout);
 
   FT_LibraryRec_* library_ = nullptr;
   FT_FaceRec_* face_ = nullptr;
