@@ -99,7 +99,7 @@ std::unique_ptr<ScalableFace> ScalableFace::Open(FT_LibraryRec_* library, const 
   FT_Outline_Get_CBox(&f->glyph->outline, &box);
   const double ppem = (kCapHeight - kBoldY) * kOversample * f->units_per_EM / static_cast<double>(box.yMax);
   if (box.yMax <= box.yMin || box.yMax <= 0 || !(ppem >= 1) || ppem > kMostMeasuringPpem) {
-    *error = path + ": the face's 'H' has no usable height";
+    *error = path + ": the face's 'H' is empty or too short to size it by";
     return nullptr;
   }
   if (FT_Set_Char_Size(f, 0, To26Dot6(ppem), 72, 72) != 0) {
