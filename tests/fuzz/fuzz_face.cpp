@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string error;
   std::unique_ptr<marquee::CrispFace> face = marquee::CrispFace::Open({path, ""}, &error);
+  std::filesystem::remove(path);  // read whole by Open; nothing of it stays behind
   if (!face) {
     if (error.empty()) std::abort();
     return 0;
