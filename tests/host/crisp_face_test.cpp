@@ -187,13 +187,16 @@ TEST(CrispFace, GlyphsStayInsideTheirCellAtEverySize) {
   }
 }
 
-// The ink is centred across the cell at sub-pixel precision: its coverage's centre of
-// mass lies within a pixel of the cell's middle for a symmetrical letter at any size.
+// The ink is centred across the cell as the font's glyphs are (within half a source
+// pixel, where their edges fall crispest): a symmetrical letter's centre of mass lies
+// within half a source pixel of the cell's middle at any size, and at the same place,
+// counted in source pixels, at every size.
 TEST(CrispFace, SymmetricalLettersAreCentredAcross) {
   std::unique_ptr<CrispFace> face = OpenDefault();
   ASSERT_TRUE(face);
-  for (const Scale s : {Scale{4, 4}, Scale{4.5, 5.4}, Scale{9, 10.8}, Scale{3.3, 1.7}}) {
-    for (const char code : {'O', 'H', 'I', 'A', 'V', 'o', '|'}) {
+  for (const char code : {'O', 'H', 'I', 'A', 'V', 'o', '|'}) {
+    std::vector<double> centres;
+    for (const Scale s : {Scale{4, 4}, Scale{4.5, 5.4}, Scale{9, 10.8}, Scale{3.3, 1.7}}) {
       const CrispGlyph& glyph = face->Glyph(static_cast<std::uint8_t>(code), s.across, s.down);
       double mass = 0;
       double moment = 0;
@@ -205,8 +208,11 @@ TEST(CrispFace, SymmetricalLettersAreCentredAcross) {
         }
       }
       ASSERT_GT(mass, 0) << code;
-      EXPECT_NEAR(moment / mass, kCellWidth * s.across / 2, 1.0) << code << " at " << s.across;
+      const double centre = moment / mass / s.across;  // in source pixels
+      EXPECT_NEAR(centre, kCellWidth / 2.0, 0.5 + 0.02) << code << " at " << s.across;
+      centres.push_back(centre);
     }
+    for (const double centre : centres) EXPECT_NEAR(centre, centres.front(), 0.05) << code;
   }
 }
 

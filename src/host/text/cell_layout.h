@@ -10,8 +10,9 @@
 // - It is emboldened by kBoldX pixels across (and kBoldY up), which widens it rightward.
 // - Its outline's origin stands on the baseline edge, kBaselineEdge rows below the cell's
 //   top (the capitals' last row is kBaselineEdge - 1); the ink is centred across the
-//   cell. mkfont centred within half a pixel, at the offset that gave the crispest
-//   pixels; at an output's resolution the centre itself is kept.
+//   cell within half a pixel, at the sub-pixel offset mkfont chose because it left the
+//   fewest half-covered pixels. The crisp glyph keeps that offset, so that it stands
+//   where the font's pixels stand, not up to half a source pixel beside them.
 // - The glyphs of codes 127..255 whose accents would leave rows kFirstRow..kLastRow
 //   (forward scrolling shows rows 1..32 of a line, reverse rows 0..31) are made shorter
 //   about the baseline until they fit, half a pixel inside.

@@ -145,7 +145,7 @@ std::optional<double> ScalableFace::VerticalFit(char32_t cp) {
   return fit;
 }
 
-std::optional<double> ScalableFace::InkWidth(char32_t cp, const Layout& layout) {
+std::optional<ScalableFace::Samples> ScalableFace::MeasuringCoverage(char32_t cp, const Layout& layout) {
   FT_GlyphSlot slot = LoadOutline(cp, layout);
   if (slot == nullptr) return std::nullopt;
   // The origin kMeasureOriginX across and on the baseline's edge, in whole sub-pixels,
@@ -163,25 +163,53 @@ std::optional<double> ScalableFace::InkWidth(char32_t cp, const Layout& layout) 
   const int y0 = std::clamp(floor_px(box.yMin), 0, kMeasureHeight);
   const int y1 = std::clamp(ceil_px(box.yMax), 0, kMeasureHeight);
   if (x1 <= x0 || y1 <= y0) return std::nullopt;
-  // Ink no wider than its box: a box within the widest ink needs no rendering.
-  if (x1 - x0 <= kMaxInk * kOversample) return static_cast<double>(x1 - x0) / kOversample;
   FT_Outline_Translate(&outline, -static_cast<FT_Pos>(x0) * 64, -static_cast<FT_Pos>(y0) * 64);
-  const int width = x1 - x0;
-  const int height = y1 - y0;
-  std::vector<std::uint8_t> canvas;
-  if (!RenderInto(library_, outline, width, height, canvas)) return std::nullopt;
-  int left = width;
-  int right = -1;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = &canvas[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
-    for (int x = 0; x < width; ++x) {
-      if (row[x] == 0) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-    }
+  Samples samples;
+  samples.left = x0;
+  samples.top = kMeasureHeight - y1;
+  samples.width = x1 - x0;
+  samples.height = y1 - y0;
+  if (!RenderInto(library_, outline, samples.width, samples.height, samples.values)) return std::nullopt;
+  return samples;
+}
+
+int ScalableFace::CrispestShift(const Samples& c, int left, int right) {
+  // Each pixel row's samples summed down its kOversample sample rows, then summed along
+  // the canvas, so that a pixel's coverage at any shift is one difference.
+  constexpr int kStride = kMeasureWidth + 1;
+  std::vector<int> along(static_cast<std::size_t>(kCellRows) * kStride, 0);
+  for (int y = 0; y < c.height; ++y) {
+    const int row = (c.top + y) / kOversample;
+    int* sums = &along[static_cast<std::size_t>(row) * kStride + 1];
+    const std::uint8_t* values = &c.values[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width)];
+    for (int x = 0; x < c.width; ++x) sums[c.left + x] += values[x];
   }
-  if (right < left) return std::nullopt;
-  return static_cast<double>(right - left + 1) / kOversample;
+  for (int row = 0; row < kCellRows; ++row) {
+    int* sums = &along[static_cast<std::size_t>(row) * kStride];
+    for (int x = 1; x < kStride; ++x) sums[x] += sums[x - 1];
+  }
+  // mkfont's choice: the offset within half a pixel of the centre whose pixels are least
+  // often half covered, the nearest the centre at a tie; the same sums in the same order.
+  const int centred = (left + right + 1) / 2 - kCellWidth * kOversample / 2;
+  int best_shift = centred;
+  double best_blur = 1e30;
+  for (int d = -kOversample / 2; d < kOversample / 2; ++d) {
+    const int shift = centred + d;
+    if (left - shift < 0 || right - shift >= kCellWidth * kOversample) continue;
+    double blur = 0;
+    for (int row = 0; row < kCellRows; ++row) {
+      const int* sums = &along[static_cast<std::size_t>(row) * kStride];
+      for (int col = 0; col < kCellWidth; ++col) {
+        const int from = std::clamp(col * kOversample + shift, 0, kMeasureWidth);
+        const int to = std::clamp(col * kOversample + kOversample + shift, 0, kMeasureWidth);
+        const double v = (sums[to] - sums[from]) / (255.0 * kOversample * kOversample);
+        blur += std::min(v, 1.0 - v);
+      }
+    }
+    blur += 0.01 * std::abs(d);
+    if (blur < best_blur) best_blur = blur, best_shift = shift;
+  }
+  return best_shift;
 }
 
 std::optional<ScalableFace::Layout> ScalableFace::Measure(char32_t cp, bool fit) {
@@ -193,12 +221,27 @@ std::optional<ScalableFace::Layout> ScalableFace::Measure(char32_t cp, bool fit)
   }
   // mkfont's narrowing: a glyph wider than kMaxInk is narrowed in steps until it fits.
   for (int attempt = 0; attempt < 20; ++attempt) {
-    const std::optional<double> width = InkWidth(cp, layout);
-    if (!width) return std::nullopt;
-    if (*width <= kMaxInk + 1e-9) return layout;
-    layout.across *= std::max(0.5, (kMaxInk - 0.25) / *width);
+    const std::optional<Samples> coverage = MeasuringCoverage(cp, layout);
+    if (!coverage) return std::nullopt;
+    int left = kMeasureWidth;
+    int right = -1;
+    for (int y = 0; y < coverage->height; ++y) {
+      const std::uint8_t* row = &coverage->values[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverage->width)];
+      for (int x = 0; x < coverage->width; ++x) {
+        if (row[x] == 0) continue;
+        left = std::min(left, coverage->left + x);
+        right = std::max(right, coverage->left + x);
+      }
+    }
+    if (right < left) return std::nullopt;
+    const double width = static_cast<double>(right - left + 1) / kOversample;
+    if (width <= kMaxInk + 1e-9 || attempt == 19) {
+      layout.shift = CrispestShift(*coverage, left, right);
+      return layout;
+    }
+    layout.across *= std::max(0.5, (kMaxInk - 0.25) / width);
   }
-  return layout;  // as narrow as it gets; the cell clips the rest
+  return layout;
 }
 
 CrispGlyph ScalableFace::Render(char32_t cp, const Layout& layout, double across, double down) {
@@ -211,11 +254,11 @@ CrispGlyph ScalableFace::Render(char32_t cp, const Layout& layout, double across
   FT_BBox ink;
   if (FT_Outline_Get_BBox(&outline, &ink) != 0 || ink.xMax <= ink.xMin || ink.yMax <= ink.yMin) return {};
 
-  // The cell in output pixels, y up from its bottom edge; the ink centred across, the
-  // origin on the baseline's edge.
+  // The cell in output pixels, y up from its bottom edge; the glyph where mkfont put it
+  // across, the origin on the baseline's edge.
   const int cell_width = static_cast<int>(std::ceil(kCellWidth * across - 1e-9));
   const int cell_height = static_cast<int>(std::ceil(kCellRows * down - 1e-9));
-  const FT_Pos dx = To26Dot6(kCellWidth * across / 2) - (ink.xMin + ink.xMax) / 2;
+  const FT_Pos dx = To26Dot6((kMeasureOriginX - layout.shift) * across / kOversample);
   const FT_Pos dy = To26Dot6(cell_height - kBaselineEdge * down);
   // Only the pixels the ink touches, clipped to the cell.
   const auto floor_px = [](FT_Pos v) { return static_cast<int>(std::clamp(std::floor(static_cast<double>(v) / 64.0), -1.0, 1e7)); };

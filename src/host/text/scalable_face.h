@@ -24,6 +24,10 @@ class ScalableFace {
   struct Layout {
     double across = 1;
     double down = 1;
+    // Where the cell starts on the measuring canvas, in sub-pixels right of the canvas's
+    // edge (the outline's origin stands a quarter of the canvas across): the ink centred
+    // in the cell within half a pixel, as mkfont centred it.
+    int shift = 0;
   };
 
   // The face in the file at `path`, on `library` (which outlives it); nullptr and a
@@ -51,9 +55,19 @@ class ScalableFace {
   // emboldened; nullptr when it cannot be loaded.
   FT_GlyphSlotRec_* LoadOutline(char32_t cp, const Layout& layout);
   std::optional<double> VerticalFit(char32_t cp);
-  // The ink's width at the measuring size in pixels, exact where it may pass kMaxInk
-  // (at most it otherwise); nullopt when there is none.
-  std::optional<double> InkWidth(char32_t cp, const Layout& layout);
+  // The coverage at the measuring size where the outline's box lies on mkfont's canvas
+  // (twice the cell's width); nullopt when the outline is empty or off the canvas.
+  struct Samples {
+    int left = 0;  // on the canvas, from its top-left corner
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> values;
+  };
+  std::optional<Samples> MeasuringCoverage(char32_t cp, const Layout& layout);
+  // The cell's start on the canvas that leaves the fewest half-covered pixels, given
+  // the ink's first and last column.
+  static int CrispestShift(const Samples& coverage, int left, int right);
 
   FT_LibraryRec_* library_ = nullptr;
   FT_FaceRec_* face_ = nullptr;
