@@ -147,6 +147,23 @@ TEST_P(FaceAgainstFont, GlyphsBoxAveragedToTheGridAreTheFontsGlyphs) {
               scale.down, 100 * share, worst_code, 100 * worst);
 }
 
+// At the size mkfont measured at (16 output pixels a source pixel) the face's coverage is
+// the very coverage mkfont thresholded, on the same grid: every glyph comes back as the
+// font's glyph, bit for bit. A difference here is a step of mkfont's layout not kept.
+TEST(CrispFace, AtTheMeasuringSizeEveryGlyphIsTheFontsGlyphExactly) {
+  FontTables font;
+  ASSERT_EQ(LoadFontFile(ShippedFont(), font), FontStatus::Loaded);
+  std::unique_ptr<CrispFace> face = OpenDefault();
+  ASSERT_TRUE(face);
+  std::string differing;
+  for (int code = 33; code <= 254; ++code) {
+    if (BoxAverage(face->Glyph(static_cast<std::uint8_t>(code), 16, 16), 16, 16) != FromFont(font, code)) {
+      differing += " " + std::to_string(code);
+    }
+  }
+  EXPECT_EQ(differing, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, FaceAgainstFont,
                          ::testing::Values(Scale{4, 4}, Scale{4.5, 5.4}, Scale{9, 10.8}, Scale{2.25, 2.7}));
 
