@@ -134,13 +134,19 @@ void TextComposer::Draw(const ScreenSnapshot& snapshot, const ScreenSnapshot& be
   const double down = static_cast<double>(frame.height) / picture.height;
   Fit(across, down);
   Colours(view.look().text, view.look().back);
-  cell_left_.resize(ScriptView::kLineLength);
-  for (int j = 0; j < ScriptView::kLineLength; ++j) {
-    cell_left_[static_cast<std::size_t>(j)] =
-        static_cast<int>(std::lround((kLineLeft + kCellWidth * j) * across));
-  }
+  // Each cell starts at the first frame column whose middle falls in its first source
+  // column, as the scaled picture shows it; turned, the cell takes the source columns
+  // the turned row gives it, and its glyph is drawn turned within it.
   const bool mirrored = snapshot.prompter.mirrored();
   const int width = frame.width;
+  const int cell_width = static_cast<int>(std::ceil(kCellWidth * across - 1e-9));
+  const int source_width = picture.width;
+  cell_left_.resize(ScriptView::kLineLength);
+  for (int j = 0; j < ScriptView::kLineLength; ++j) {
+    const int first = kLineLeft + kCellWidth * j;
+    const int shown_first = mirrored ? source_width - first - kCellWidth : first;
+    cell_left_[static_cast<std::size_t>(j)] = static_cast<int>(std::ceil(shown_first * across - 0.5));
+  }
   const double top_of_content = composer.content_top();
 
   for (int y = 0; y < frame.height; ++y) {
@@ -150,18 +156,19 @@ void TextComposer::Draw(const ScreenSnapshot& snapshot, const ScreenSnapshot& be
     if (shown == nullptr) continue;
     std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
     std::fill(out, out + width, back_);
-    const auto top = static_cast<int>(std::lround(static_cast<double>(shown->origin) * down + top_of_content));
+    // The line's top, like a cell's left, at the first frame row whose middle is in it.
+    const auto top = static_cast<int>(std::ceil(static_cast<double>(shown->origin) * down + top_of_content - 0.5));
     const int glyph_y = y - top;
     for (int j = 0; j < ScriptView::kLineLength; ++j) {
       const CrispGlyph& glyph = GlyphFor(shown->text[static_cast<std::size_t>(j)]);
       const int row = glyph_y - glyph.top;
       if (row < 0 || row >= glyph.height) continue;
       const std::uint8_t* coverage = &glyph.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(glyph.width)];
-      const int left = cell_left_[static_cast<std::size_t>(j)] + glyph.left;
+      const int left = cell_left_[static_cast<std::size_t>(j)];
       for (int i = 0; i < glyph.width; ++i) {
         const std::uint8_t c = coverage[i];
         if (c == 0) continue;
-        const int x = mirrored ? width - 1 - (left + i) : left + i;
+        const int x = mirrored ? left + cell_width - 1 - (glyph.left + i) : left + glyph.left + i;
         if (x >= 0 && x < width) out[x] = blend_[c];
       }
     }
