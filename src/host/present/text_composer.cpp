@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace marquee {
 
@@ -28,32 +29,66 @@ TextComposer::TextComposer(std::unique_ptr<CrispFace> face) : face_(std::move(fa
 
 std::size_t TextComposer::glyph_bytes() const {
   std::size_t bytes = face_ ? face_->cache_bytes() : 0;
-  for (const CrispGlyph& glyph : glyphs_) bytes += glyph.coverage.capacity() + sizeof glyph;
-  return bytes;
+  for (const Coloured& glyph : glyphs_) {
+    bytes += sizeof glyph + glyph.pixels.capacity() * sizeof(std::uint32_t) +
+             glyph.spans.capacity() * sizeof(glyph.spans[0]);
+  }
+  return bytes + back_row_.capacity() * sizeof(std::uint32_t);
 }
 
-void TextComposer::Fit(double across, double down) {
-  if (across == across_ && down == down_) return;
+void TextComposer::Fit(double across, double down, std::uint32_t text, std::uint32_t back,
+                       bool mirrored, int width) {
+  if (fitted_ && across == across_ && down == down_ && text == text_ && back == back_ &&
+      mirrored == mirrored_ && static_cast<int>(back_row_.size()) == width) {
+    return;
+  }
+  fitted_ = true;
   across_ = across;
   down_ = down;
-  have_.fill(false);
-  for (CrispGlyph& glyph : glyphs_) glyph = CrispGlyph{};
-}
-
-const CrispGlyph& TextComposer::GlyphFor(std::uint8_t code) {
-  if (!have_[code]) {
-    glyphs_[code] = face_ ? face_->Glyph(code, across_, down_) : CrispGlyph{};
-    have_[code] = true;
-  }
-  return glyphs_[code];
-}
-
-void TextComposer::Colours(std::uint32_t text, std::uint32_t back) {
-  if (colours_set_ && text == text_ && back == back_) return;
   text_ = text;
   back_ = back;
-  colours_set_ = true;
+  mirrored_ = mirrored;
+  cell_width_ = static_cast<int>(std::ceil(kCellWidth * across - 1e-9));
   for (int c = 0; c < 256; ++c) blend_[static_cast<std::size_t>(c)] = Mix(back, text, c);
+  back_row_.assign(static_cast<std::size_t>(width), back);
+  have_.fill(false);
+  for (Coloured& glyph : glyphs_) glyph = Coloured{};
+}
+
+const TextComposer::Coloured& TextComposer::GlyphFor(std::uint8_t code) {
+  Coloured& out = glyphs_[code];
+  if (have_[code]) return out;
+  have_[code] = true;
+  out = Coloured{};
+  if (!face_) return out;
+  const CrispGlyph& glyph = face_->Glyph(code, across_, down_);
+  if (glyph.width <= 0 || glyph.height <= 0 ||
+      glyph.coverage.size() < static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height)) {
+    return out;
+  }
+  out.width = glyph.width;
+  out.height = glyph.height;
+  out.top = glyph.top;
+  // Turned, the glyph is drawn from the other side of its cell.
+  out.left = mirrored_ ? cell_width_ - glyph.left - glyph.width : glyph.left;
+  out.pixels.resize(glyph.coverage.size());
+  out.spans.resize(static_cast<std::size_t>(glyph.height));
+  for (int y = 0; y < glyph.height; ++y) {
+    int first = glyph.width;
+    int end = 0;
+    for (int x = 0; x < glyph.width; ++x) {
+      const std::uint8_t c = glyph.coverage[static_cast<std::size_t>(y * glyph.width + x)];
+      const int at = mirrored_ ? glyph.width - 1 - x : x;
+      out.pixels[static_cast<std::size_t>(y * glyph.width + at)] = blend_[c];
+      if (c != 0) {
+        first = std::min(first, at);
+        end = std::max(end, at + 1);
+      }
+    }
+    if (end <= first) first = end = 0;
+    out.spans[static_cast<std::size_t>(y)] = {static_cast<std::int16_t>(first), static_cast<std::int16_t>(end)};
+  }
+  return out;
 }
 
 void TextComposer::Gather(const ScriptView& view, std::int64_t position, std::int64_t skip_first,
@@ -132,22 +167,28 @@ void TextComposer::Draw(const ScreenSnapshot& snapshot, const ScreenSnapshot& be
 
   const double across = static_cast<double>(frame.width) / picture.width;
   const double down = static_cast<double>(frame.height) / picture.height;
-  Fit(across, down);
-  Colours(view.look().text, view.look().back);
-  // Each cell starts at the first frame column whose middle falls in its first source
-  // column, as the scaled picture shows it; turned, the cell takes the source columns
-  // the turned row gives it, and its glyph is drawn turned within it.
   const bool mirrored = snapshot.prompter.mirrored();
   const int width = frame.width;
-  const int cell_width = static_cast<int>(std::ceil(kCellWidth * across - 1e-9));
-  const int source_width = picture.width;
+  Fit(across, down, view.look().text, view.look().back, mirrored, width);
+  // Each cell starts at the first frame column whose middle falls in its first source
+  // column, as the scaled picture shows it; turned, the cell takes the source columns
+  // the turned row gives it (and its glyph is turned within it).
   cell_left_.resize(ScriptView::kLineLength);
   for (int j = 0; j < ScriptView::kLineLength; ++j) {
     const int first = kLineLeft + kCellWidth * j;
-    const int shown_first = mirrored ? source_width - first - kCellWidth : first;
+    const int shown_first = mirrored ? picture.width - first - kCellWidth : first;
     cell_left_[static_cast<std::size_t>(j)] = static_cast<int>(std::ceil(shown_first * across - 0.5));
   }
+  // The glyphs of each line shown, looked up once a frame.
+  std::array<std::array<const Coloured*, ScriptView::kLineLength>, kMostShown> glyphs{};
+  for (int i = 0; i < shown_count_; ++i) {
+    for (int j = 0; j < ScriptView::kLineLength; ++j) {
+      glyphs[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+          &GlyphFor(shown_[static_cast<std::size_t>(i)].text[static_cast<std::size_t>(j)]);
+    }
+  }
   const double top_of_content = composer.content_top();
+  const std::size_t row_bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
 
   for (int y = 0; y < frame.height; ++y) {
     const std::int64_t content = content_rows[static_cast<std::size_t>(y)];
@@ -155,22 +196,22 @@ void TextComposer::Draw(const ScreenSnapshot& snapshot, const ScreenSnapshot& be
     const Shown* shown = ShownAt(content);
     if (shown == nullptr) continue;
     std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
-    std::fill(out, out + width, back_);
+    std::memcpy(out, back_row_.data(), row_bytes);
     // The line's top, like a cell's left, at the first frame row whose middle is in it.
     const auto top = static_cast<int>(std::ceil(static_cast<double>(shown->origin) * down + top_of_content - 0.5));
     const int glyph_y = y - top;
+    const auto& line = glyphs[static_cast<std::size_t>(shown - shown_.data())];
     for (int j = 0; j < ScriptView::kLineLength; ++j) {
-      const CrispGlyph& glyph = GlyphFor(shown->text[static_cast<std::size_t>(j)]);
+      const Coloured& glyph = *line[static_cast<std::size_t>(j)];
       const int row = glyph_y - glyph.top;
       if (row < 0 || row >= glyph.height) continue;
-      const std::uint8_t* coverage = &glyph.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(glyph.width)];
-      const int left = cell_left_[static_cast<std::size_t>(j)];
-      for (int i = 0; i < glyph.width; ++i) {
-        const std::uint8_t c = coverage[i];
-        if (c == 0) continue;
-        const int x = mirrored ? left + cell_width - 1 - (glyph.left + i) : left + glyph.left + i;
-        if (x >= 0 && x < width) out[x] = blend_[c];
-      }
+      const auto [first, end] = glyph.spans[static_cast<std::size_t>(row)];
+      const int left = cell_left_[static_cast<std::size_t>(j)] + glyph.left;
+      const int from = std::max<int>(first, -left);
+      const int to = std::min<int>(end, width - left);
+      if (to <= from) continue;
+      std::memcpy(out + left + from, &glyph.pixels[static_cast<std::size_t>(row * glyph.width + from)],
+                  static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
     }
   }
 }

@@ -50,6 +50,17 @@ class TextComposer {
     // they are gathered (the origin then is the first row's).
     std::array<int, 3> votes{};
   };
+  // A glyph as it goes into frames of the size, colours and turn in use: its pixels in
+  // their colours (turned when the display is), and the inked columns of each row, so
+  // that drawing a row of it is a copy of that span.
+  struct Coloured {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::vector<std::array<std::int16_t, 2>> spans;  // [first, end) a row; first == end: none
+  };
   static constexpr int kMostShown = 2 * ScriptView::kSlots;
 
   void Gather(const ScriptView& view, std::int64_t position, std::int64_t skip_first,
@@ -57,10 +68,12 @@ class TextComposer {
   // Each line's origin from its rows' votes.
   void Settle();
   const Shown* ShownAt(std::int64_t content) const;
-  // The glyphs of the size in use, copied from the face once a size.
-  const CrispGlyph& GlyphFor(std::uint8_t code);
-  void Fit(double across, double down);
-  void Colours(std::uint32_t text, std::uint32_t back);
+  // The glyph of `code` for the size, colours and turn in use, made from the face's
+  // once each.
+  const Coloured& GlyphFor(std::uint8_t code);
+  // The size, colours and turn in use; glyphs made for others are dropped.
+  void Fit(double across, double down, std::uint32_t text, std::uint32_t back, bool mirrored,
+           int width);
 
   std::unique_ptr<CrispFace> face_;
   std::array<Shown, kMostShown> shown_{};
@@ -68,14 +81,16 @@ class TextComposer {
 
   double across_ = 0;
   double down_ = 0;
-  std::array<CrispGlyph, 256> glyphs_{};
-  std::array<bool, 256> have_{};
-
   std::uint32_t text_ = 0;
   std::uint32_t back_ = 0;
-  bool colours_set_ = false;
+  bool mirrored_ = false;
+  int cell_width_ = 0;  // frame columns of a cell
+  bool fitted_ = false;
+  std::array<Coloured, 256> glyphs_{};
+  std::array<bool, 256> have_{};
   std::array<std::uint32_t, 256> blend_{};  // coverage to colour
   std::vector<int> cell_left_;              // each cell's first frame column
+  std::vector<std::uint32_t> back_row_;     // a frame row of background
 };
 
 }  // namespace marquee
