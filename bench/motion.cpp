@@ -4,13 +4,19 @@
 // frame's displacement is measured from the rendered frames themselves (a strip of each
 // frame matched against the one before), never from the composition's own numbers.
 //
-//   bench_motion [SECONDS_PER_CASE]
+//   bench_motion [SECONDS_PER_CASE [crisp]]
 //
 // For each refresh (60, 144 Hz), height (960, 1080 lines), machine, delay and direction:
 // the mean displacement a frame in host pixels, its standard deviation and largest
 // deviation from the mean, and the average speed against the scroll engine's nominal
 // rate. Goal: where the text moves less than one source row a frame, every frame within
 // 1 pixel of the mean and the speed within 0.1 % of nominal.
+//
+// With `crisp`, the same cases with the text area drawn crisp (the display's lines drawn
+// with the scalable face at the output's own resolution), beside the pixel picture of
+// the same output: both composed at the output's full width and measured over the whole
+// width, since crisp text is drawn at the output's own columns. A run in which the face
+// could not be opened stops with an error rather than measure pixels under that name.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +27,7 @@
 #include "display/live_controls.h"
 #include "display/scroll_engine.h"
 #include "host/clock/virtual_time.h"
+#include "host/present/picture_shape.h"
 #include "host/present/motion_track.h"
 #include "host/present/virtual_display.h"
 #include "machine/machine.h"
@@ -112,13 +119,14 @@ struct Stats {
   bool lost = false;  // a frame that could not be matched
 };
 
-Stats Measure(const Machine_& m, std::int16_t delay, int direction, int hz, int lines, bool exact,
-              double seconds, double max_px_per_frame) {
+// Frames of `options`' size; the tracker compares columns [0, strip) of each.
+Stats Measure(const Machine_& m, std::int16_t delay, int direction, int hz, PresentationOptions options,
+              int strip, double seconds, double max_px_per_frame, std::size_t* glyph_bytes = nullptr) {
   std::vector<int> moved;
   bool measuring = false;
   bool lost = false;
-  MotionTracker tracker(0, 64, static_cast<int>(max_px_per_frame * 2) + 8);
-  VirtualDisplay display(hz, {64, lines, exact}, [&](const VirtualDisplay::Frame& f) {
+  MotionTracker tracker(0, strip, static_cast<int>(max_px_per_frame * 2) + 8);
+  VirtualDisplay display(hz, options, [&](const VirtualDisplay::Frame& f) {
     const auto d = tracker.Track(f.picture);
     if (!measuring) return;
     if (!d) {
@@ -138,6 +146,7 @@ Stats Measure(const Machine_& m, std::int16_t delay, int direction, int hz, int 
   while (d.machine.clock.Now() < end) {
     if (!d.Step()) break;
   }
+  if (glyph_bytes) *glyph_bytes = display.output(0).glyph_bytes();
   Stats s;
   s.lost = lost;
   s.frames = static_cast<long>(moved.size());
@@ -181,10 +190,9 @@ double NominalRowsPerSecond(const Machine_& m, std::int16_t delay, int direction
   return RowStep(d.session.settings.DefaultDelay, d.session.startup.FastScroll != 0) * steps * 1e9 / static_cast<double>(took);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+// The old presentation against the new, at the pixel picture's own width (the frames are
+// 64 columns wide: the strip the tracker compares).
+void OldAgainstNew(double seconds) {
   const std::int16_t delays[] = {0, 5, 9, 10, 11, 20, 30, 45, 70};
   std::printf("| Hz | lines | machine | delay | dir | nominal px/frame | old mean | old sd | old max dev "
               "| new mean | new sd | new max dev | new speed vs nominal | goal |\n");
@@ -196,8 +204,8 @@ int main(int argc, char** argv) {
           for (const int dir : {1, -1}) {
             const double rows_per_s = NominalRowsPerSecond(m, delay, dir);
             const double px_per_frame = rows_per_s * (lines / 200.0) / hz;
-            const Stats old_s = Measure(m, delay, dir, hz, lines, true, seconds, px_per_frame);
-            const Stats new_s = Measure(m, delay, dir, hz, lines, false, seconds, px_per_frame);
+            const Stats old_s = Measure(m, delay, dir, hz, {64, lines, true}, 64, seconds, px_per_frame);
+            const Stats new_s = Measure(m, delay, dir, hz, {64, lines, false}, 64, seconds, px_per_frame);
             const double err = (new_s.speed * dir - px_per_frame) / px_per_frame * 100.0;
             const bool below_a_row = rows_per_s / hz < 1.0;
             std::string goal = "-";
@@ -214,5 +222,56 @@ int main(int argc, char** argv) {
       }
     }
   }
+}
+
+// Crisp text against the pixel picture, both at the output's full width.
+int CrispAgainstPixels(double seconds) {
+  const std::int16_t delays[] = {0, 5, 9, 10, 11, 20, 30, 45, 70};
+  std::printf("| Hz | lines | machine | delay | dir | nominal px/frame | pixels mean | pixels max dev "
+              "| crisp mean | crisp sd | crisp max dev | crisp speed vs nominal | goal |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  for (const int hz : {60, 144}) {
+    for (const int lines : {960, 1080}) {
+      const int width = picture_shape::WidthFor(lines);
+      for (const auto& m : kMachines) {
+        for (const std::int16_t delay : delays) {
+          for (const int dir : {1, -1}) {
+            const double rows_per_s = NominalRowsPerSecond(m, delay, dir);
+            const double px_per_frame = rows_per_s * (lines / 200.0) / hz;
+            const Stats pixels = Measure(m, delay, dir, hz, {width, lines, false, TextDrawing::Pixels}, width,
+                                         seconds, px_per_frame);
+            std::size_t glyph_bytes = 0;
+            const Stats crisp = Measure(m, delay, dir, hz, {width, lines, false, TextDrawing::Crisp}, width,
+                                        seconds, px_per_frame, &glyph_bytes);
+            if (glyph_bytes == 0) {
+              std::fprintf(stderr, "bench_motion: no crisp text was drawn (the face did not open)\n");
+              return 1;
+            }
+            const double err = (crisp.speed * dir - px_per_frame) / px_per_frame * 100.0;
+            const bool below_a_row = rows_per_s / hz < 1.0;
+            std::string goal = "-";
+            if (below_a_row) {
+              goal = (crisp.max_dev <= 1.0 && std::fabs(err) <= 0.1 && !crisp.lost) ? "met" : "MISSED";
+            }
+            std::printf("| %d | %d | %s | %d | %s | %.3f | %.3f | %.3f%s | %.3f | %.3f | %.3f%s | %+.3f %% | %s |\n",
+                        hz, lines, m.name, delay, dir > 0 ? "fwd" : "rev", px_per_frame,
+                        std::fabs(pixels.mean), pixels.max_dev, pixels.lost ? " (lost)" : "",
+                        std::fabs(crisp.mean), crisp.sd, crisp.max_dev, crisp.lost ? " (lost)" : "", err,
+                        goal.c_str());
+            std::fflush(stdout);
+          }
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+  if (argc > 2 && std::string(argv[2]) == "crisp") return CrispAgainstPixels(seconds);
+  OldAgainstNew(seconds);
   return 0;
 }
