@@ -230,9 +230,11 @@ int CrispAgainstPixels(double seconds) {
   std::printf("| Hz | lines | machine | delay | dir | nominal px/frame | pixels mean | pixels max dev "
               "| crisp mean | crisp sd | crisp max dev | crisp speed vs nominal | goal |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::size_t most_glyph_bytes[2] = {0, 0};
   for (const int hz : {60, 144}) {
     for (const int lines : {960, 1080}) {
       const int width = picture_shape::WidthFor(lines);
+      std::size_t& most = most_glyph_bytes[lines == 960 ? 0 : 1];
       for (const auto& m : kMachines) {
         for (const std::int16_t delay : delays) {
           for (const int dir : {1, -1}) {
@@ -247,6 +249,7 @@ int CrispAgainstPixels(double seconds) {
               std::fprintf(stderr, "bench_motion: no crisp text was drawn (the face did not open)\n");
               return 1;
             }
+            most = std::max(most, glyph_bytes);
             const double err = (crisp.speed * dir - px_per_frame) / px_per_frame * 100.0;
             const bool below_a_row = rows_per_s / hz < 1.0;
             std::string goal = "-";
@@ -264,6 +267,9 @@ int CrispAgainstPixels(double seconds) {
       }
     }
   }
+  std::printf("\nthe crisp output's glyphs (Output::glyph_bytes), most of any case: %.1f KB at 960 lines, "
+              "%.1f KB at 1080 lines\n",
+              static_cast<double>(most_glyph_bytes[0]) / 1024.0, static_cast<double>(most_glyph_bytes[1]) / 1024.0);
   return 0;
 }
 
