@@ -79,18 +79,26 @@ int main(int argc, char** argv) {
   const CrispFacePaths paths = DefaultCrispFacePaths();
   std::printf("face %s, fallback %s; %d glyphs a size (codes %d..255), best of %d rounds\n\n", paths.face.c_str(),
               paths.fallback.empty() ? "none" : paths.fallback.c_str(), kCodes, kFirstCode, rounds);
-  Pass best[std::size(kSizes)];
-  for (int round = 0; round < rounds; ++round) {
+  auto open = [&](double* ms) {
     std::string error;
     const auto a = Clock::now();
     std::unique_ptr<CrispFace> face = CrispFace::Open(paths, &error);
-    const auto b = Clock::now();
+    if (ms) *ms = Seconds(Clock::now() - a) * 1e3;
     if (!face) {
       std::fprintf(stderr, "bench_crisp_glyphs: the face did not open: %s\n", error.c_str());
-      return 1;
+      std::exit(1);
     }
-    if (round == 0) std::printf("opening the face: %.2f ms\n\n", Seconds(b - a) * 1e3);
+    return face;
+  };
+  double open_ms = 0;
+  Pass best[std::size(kSizes)];
+  std::size_t both_sizes = 0;
+  for (int round = 0; round < rounds; ++round) {
+    // Each size on a face of its own, so that its first pass finds nothing cached.
     for (std::size_t i = 0; i < std::size(kSizes); ++i) {
+      double ms = 0;
+      const std::unique_ptr<CrispFace> face = open(&ms);
+      if (round == 0 || ms < open_ms) open_ms = ms;
       const Pass pass = Render(*face, kSizes[i]);
       if (round == 0 || pass.first_us < best[i].first_us) best[i].first_us = pass.first_us;
       if (round == 0 || pass.again_us < best[i].again_us) best[i].again_us = pass.again_us;
@@ -99,14 +107,22 @@ int main(int argc, char** argv) {
       best[i].cache_after = pass.cache_after;
     }
   }
-  std::printf("| size | across x down | glyphs with ink | a glyph rendered | a glyph from the cache "
-              "| coverage of the size | the face's cache after it | most it may hold |\n");
-  std::printf("|---|---|---|---|---|---|---|---|\n");
-  for (std::size_t i = 0; i < std::size(kSizes); ++i) {
-    std::printf("| %s | %.1f x %.1f | %d | %.1f us | %.3f us | %.1f KB | %.1f KB | %.0f KB |\n", kSizes[i].name,
-                kSizes[i].across, kSizes[i].down, best[i].inked, best[i].first_us, best[i].again_us,
-                static_cast<double>(best[i].coverage) / 1024.0, static_cast<double>(best[i].cache_after) / 1024.0,
-                static_cast<double>(CrispFace::kCacheBytesMost) / 1024.0);
+  {
+    // One face through both sizes, as an output that changes size uses it.
+    const std::unique_ptr<CrispFace> face = open(nullptr);
+    for (const Size& size : kSizes) Render(*face, size);
+    both_sizes = face->cache_bytes();
   }
+  std::printf("opening the face: %.2f ms\n\n", open_ms);
+  std::printf("| size | across x down | glyphs with ink | a glyph rendered | a glyph from the cache "
+              "| coverage of the size | the face's cache after it |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  for (std::size_t i = 0; i < std::size(kSizes); ++i) {
+    std::printf("| %s | %.1f x %.1f | %d | %.1f us | %.3f us | %.1f KB | %.1f KB |\n", kSizes[i].name,
+                kSizes[i].across, kSizes[i].down, best[i].inked, best[i].first_us, best[i].again_us,
+                static_cast<double>(best[i].coverage) / 1024.0, static_cast<double>(best[i].cache_after) / 1024.0);
+  }
+  std::printf("\none face through both sizes: its cache holds %.1f KB (the most it may hold: %.0f KB)\n",
+              static_cast<double>(both_sizes) / 1024.0, static_cast<double>(CrispFace::kCacheBytesMost) / 1024.0);
   return 0;
 }

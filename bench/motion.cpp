@@ -26,6 +26,7 @@
 
 #include "display/live_controls.h"
 #include "display/scroll_engine.h"
+#include "display/status_report.h"
 #include "host/clock/virtual_time.h"
 #include "host/present/picture_shape.h"
 #include "host/present/motion_track.h"
@@ -95,6 +96,9 @@ struct Display {
   bool Start() {
     if (EnterDisplayMode(machine, session, state) != EnterStatus::Ready) return false;
     InitialFill(machine, session, state);
+    // As the display tells it once it has filled the screen: crisp text is drawn only
+    // while the display shows.
+    ReportShowing(machine, session, state);
     if (dir < 0) {
       state.GlyphRow = kLastGlyphRow;
       SetReverse(state);

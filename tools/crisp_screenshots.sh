@@ -23,7 +23,7 @@ trap 'rm -rf "$work"' EXIT
 
 # A text with accented letters from code page 437's upper half, converted on loading.
 cat > "$work/talk.txt" << 'EOF'
-Good evening. Café naïve, crème brûlée: Größe, Ångström, mañana. Ça va? Señor Müller pays £5 or ¥9, ½ off! ¿Qué? ¡Olé!
+Good evening. Café naïve, crème brûlée: Größe, mañana. Ça va? Ångström and Señor Müller pay £5 or ¥9, ½ off! ¿Qué? ¡Olé!
 
 Our guests are the Quartet of Four, a juggler named Bo, and the weather.
 EOF
