@@ -4,7 +4,7 @@
 // frame's displacement is measured from the rendered frames themselves (a strip of each
 // frame matched against the one before), never from the composition's own numbers.
 //
-//   bench_motion [SECONDS_PER_CASE [crisp]]
+//   bench_motion [SECONDS_PER_CASE [crisp [THREADS]]]
 //
 // For each refresh (60, 144 Hz), height (960, 1080 lines), machine, delay and direction:
 // the mean displacement a frame in host pixels, its standard deviation and largest
@@ -17,11 +17,14 @@
 // the same output: both composed at the output's full width and measured over the whole
 // width, since crisp text is drawn at the output's own columns. A run in which the face
 // could not be opened stops with an error rather than measure pixels under that name.
+// The cases run on THREADS threads (default 4), each case on one.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/live_controls.h"
@@ -228,48 +231,77 @@ void OldAgainstNew(double seconds) {
   }
 }
 
-// Crisp text against the pixel picture, both at the output's full width.
-int CrispAgainstPixels(double seconds) {
+// Crisp text against the pixel picture, both at the output's full width. The cases are
+// independent (each has its machine, display and face), so `workers` threads share them;
+// the table comes out in the cases' order.
+int CrispAgainstPixels(double seconds, int workers) {
+  struct Case {
+    int hz;
+    int lines;
+    const Machine_* m;
+    std::int16_t delay;
+    int dir;
+  };
+  struct Result {
+    double px_per_frame = 0;
+    bool below_a_row = false;
+    Stats pixels;
+    Stats crisp;
+    std::size_t glyph_bytes = 0;
+  };
   const std::int16_t delays[] = {0, 5, 9, 10, 11, 20, 30, 45, 70};
+  std::vector<Case> cases;
+  for (const int hz : {60, 144}) {
+    for (const int lines : {960, 1080}) {
+      for (const auto& m : kMachines) {
+        for (const std::int16_t delay : delays) {
+          for (const int dir : {1, -1}) cases.push_back(Case{hz, lines, &m, delay, dir});
+        }
+      }
+    }
+  }
+  std::vector<Result> results(cases.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < cases.size(); i = next++) {
+      const Case& c = cases[i];
+      Result& r = results[i];
+      const int width = picture_shape::WidthFor(c.lines);
+      const double rows_per_s = NominalRowsPerSecond(*c.m, c.delay, c.dir);
+      r.px_per_frame = rows_per_s * (c.lines / 200.0) / c.hz;
+      r.below_a_row = rows_per_s / c.hz < 1.0;
+      r.pixels = Measure(*c.m, c.delay, c.dir, c.hz, {width, c.lines, false, TextDrawing::Pixels}, width, seconds,
+                         r.px_per_frame);
+      r.crisp = Measure(*c.m, c.delay, c.dir, c.hz, {width, c.lines, false, TextDrawing::Crisp}, width, seconds,
+                        r.px_per_frame, &r.glyph_bytes);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int i = 0; i < std::max(workers, 1); ++i) threads.emplace_back(work);
+  for (std::thread& t : threads) t.join();
+
   std::printf("| Hz | lines | machine | delay | dir | nominal px/frame | pixels mean | pixels max dev "
               "| crisp mean | crisp sd | crisp max dev | crisp speed vs nominal | goal |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   std::size_t most_glyph_bytes[2] = {0, 0};
-  for (const int hz : {60, 144}) {
-    for (const int lines : {960, 1080}) {
-      const int width = picture_shape::WidthFor(lines);
-      std::size_t& most = most_glyph_bytes[lines == 960 ? 0 : 1];
-      for (const auto& m : kMachines) {
-        for (const std::int16_t delay : delays) {
-          for (const int dir : {1, -1}) {
-            const double rows_per_s = NominalRowsPerSecond(m, delay, dir);
-            const double px_per_frame = rows_per_s * (lines / 200.0) / hz;
-            const Stats pixels = Measure(m, delay, dir, hz, {width, lines, false, TextDrawing::Pixels}, width,
-                                         seconds, px_per_frame);
-            std::size_t glyph_bytes = 0;
-            const Stats crisp = Measure(m, delay, dir, hz, {width, lines, false, TextDrawing::Crisp}, width,
-                                        seconds, px_per_frame, &glyph_bytes);
-            if (glyph_bytes == 0) {
-              std::fprintf(stderr, "bench_motion: no crisp text was drawn (the face did not open)\n");
-              return 1;
-            }
-            most = std::max(most, glyph_bytes);
-            const double err = (crisp.speed * dir - px_per_frame) / px_per_frame * 100.0;
-            const bool below_a_row = rows_per_s / hz < 1.0;
-            std::string goal = "-";
-            if (below_a_row) {
-              goal = (crisp.max_dev <= 1.0 && std::fabs(err) <= 0.1 && !crisp.lost) ? "met" : "MISSED";
-            }
-            std::printf("| %d | %d | %s | %d | %s | %.3f | %.3f | %.3f%s | %.3f | %.3f | %.3f%s | %+.3f %% | %s |\n",
-                        hz, lines, m.name, delay, dir > 0 ? "fwd" : "rev", px_per_frame,
-                        std::fabs(pixels.mean), pixels.max_dev, pixels.lost ? " (lost)" : "",
-                        std::fabs(crisp.mean), crisp.sd, crisp.max_dev, crisp.lost ? " (lost)" : "", err,
-                        goal.c_str());
-            std::fflush(stdout);
-          }
-        }
-      }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const Result& r = results[i];
+    if (r.glyph_bytes == 0) {
+      std::fprintf(stderr, "bench_motion: no crisp text was drawn (the face did not open)\n");
+      return 1;
     }
+    std::size_t& most = most_glyph_bytes[c.lines == 960 ? 0 : 1];
+    most = std::max(most, r.glyph_bytes);
+    const double err = (r.crisp.speed * c.dir - r.px_per_frame) / r.px_per_frame * 100.0;
+    std::string goal = "-";
+    if (r.below_a_row) {
+      goal = (r.crisp.max_dev <= 1.0 && std::fabs(err) <= 0.1 && !r.crisp.lost) ? "met" : "MISSED";
+    }
+    std::printf("| %d | %d | %s | %d | %s | %.3f | %.3f | %.3f%s | %.3f | %.3f | %.3f%s | %+.3f %% | %s |\n", c.hz,
+                c.lines, c.m->name, c.delay, c.dir > 0 ? "fwd" : "rev", r.px_per_frame, std::fabs(r.pixels.mean),
+                r.pixels.max_dev, r.pixels.lost ? " (lost)" : "", std::fabs(r.crisp.mean), r.crisp.sd,
+                r.crisp.max_dev, r.crisp.lost ? " (lost)" : "", err, goal.c_str());
   }
   std::printf("\nthe crisp output's glyphs (Output::glyph_bytes), most of any case: %.1f KB at 960 lines, "
               "%.1f KB at 1080 lines\n",
@@ -281,7 +313,7 @@ int CrispAgainstPixels(double seconds) {
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
-  if (argc > 2 && std::string(argv[2]) == "crisp") return CrispAgainstPixels(seconds);
+  if (argc > 2 && std::string(argv[2]) == "crisp") return CrispAgainstPixels(seconds, argc > 3 ? std::atoi(argv[3]) : 4);
   OldAgainstNew(seconds);
   return 0;
 }
