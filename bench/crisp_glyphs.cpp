@@ -1,15 +1,15 @@
 // The crisp text's glyphs: the scalable face opened where the program opens it, and every
 // glyph the display can draw (codes 32..255) rendered at the cell sizes of the outputs
-// people use (1080 lines: 4.5 x 5.4 output pixels a source pixel; 2160 lines: 9 x 10.8),
-// one size after the other, as an output that changes size renders them anew.
+// people use (1080 lines: 4.5 x 5.4 output pixels a source pixel; 2160 lines: 9 x 10.8).
 //
 //   bench_crisp_glyphs [ROUNDS]
 //
 // For each size: the time a glyph takes the first time (rendered) and again (from the
 // cache), the coverage the glyphs of the size hold, and what the face's cache holds
-// after the size (CrispFace::cache_bytes) against the most it may hold. The render times
-// are the best of ROUNDS (default 5) fresh faces, each opened anew so that nothing is
-// cached before its first pass.
+// after them (CrispFace::cache_bytes). Each size is rendered on a face opened anew, so
+// that nothing is cached before its first pass; the times are the best of ROUNDS
+// (default 5). Last, one face through both sizes, as an output that changes size uses
+// it, against the most its cache may hold.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
