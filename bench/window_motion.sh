@@ -15,6 +15,9 @@
 # time is the one process's, both windows together).
 # The X display is 1280 x 1024 unless XVFB_SCREEN says otherwise: fullscreen at
 # 1920 x 1080 is XVFB_SCREEN=1920x1080x24 window_motion.sh MARQUEE 10 30 1 --fullscreen.
+# With NO_FRAME_LOG=1 the window keeps no frame log (whose measuring of every frame costs
+# processor time of its own, more the larger the frames it measures): only the processor
+# times are told.
 set -u
 marquee=$(readlink -f "${1:?usage: window_motion.sh MARQUEE [SECONDS [DELAY [SCALE]]]}")
 seconds=${2:-10}
@@ -46,7 +49,9 @@ talent_log=()
 for option in "${extra[@]}"; do
   [ "$option" = --talent-monitor ] && talent_log=(--talent-frame-log "$work/talent.log")
 done
-( cd "$work/run" && exec "$marquee" --scale "$scale" --open talk.t22 --frame-log "$work/frames.log" \
+frame_log=(--frame-log "$work/frames.log")
+[ -n "${NO_FRAME_LOG:-}" ] && frame_log=() talent_log=()
+( cd "$work/run" && exec "$marquee" --scale "$scale" --open talk.t22 "${frame_log[@]}" \
     --text pixels "${talent_log[@]}" "${extra[@]}" > "$work/out.log" 2>&1 ) &
 app_pid=$!
 window=
@@ -89,7 +94,10 @@ summary() {
            100 * x / hz / (b - a)
   }'
 }
-if [ ${#talent_log[@]} -eq 0 ]; then
+if [ -n "${NO_FRAME_LOG:-}" ]; then
+  awk -v t="$((t1 - t0))" -v x="$((${x1:-0} - ${x0:-0}))" -v hz="$hz" -v a="$a" -v b="$b" \
+    'BEGIN { printf "no frame log; cpu %.1f %% of one core; Xvfb %.1f %%\n", 100 * t / hz / (b - a), 100 * x / hz / (b - a) }'
+elif [ ${#talent_log[@]} -eq 0 ]; then
   summary "$work/frames.log" "$start_line" "$end_line" ""
 else
   summary "$work/frames.log" "$start_line" "$end_line" "operator: "
