@@ -74,6 +74,11 @@ void FrameComposer::Compose(const ScreenSnapshot& snapshot, Nanos t, Picture& fr
 
 void FrameComposer::Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot& before, Nanos t,
                             Picture& frame) {
+  Compose(snapshot, before, t, frame, DrawnOver{});
+}
+
+void FrameComposer::Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot& before, Nanos t,
+                            Picture& frame, const DrawnOver& drawn_over) {
   const int width = std::max(options_.width, 1);
   const int height = std::max(options_.height, 1);
   frame.width = width;
@@ -121,6 +126,11 @@ void FrameComposer::Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot
     } else {
       if (m >= area_first && m < area_end) content_rows_[static_cast<std::size_t>(y)] = m + p.position;
       source = &picture.pixels[static_cast<std::size_t>(m) * static_cast<std::size_t>(picture.width)];
+    }
+    const std::int64_t content = content_rows_[static_cast<std::size_t>(y)];
+    if (drawn_over && content != kNoContent && drawn_over(content)) {
+      last_source = nullptr;
+      continue;
     }
     if (source == nullptr) {
       std::fill(out, out + width, 0u);

@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host/present/snapshot_before.h"
@@ -57,6 +58,11 @@ class FrameComposer {
   // `snapshot` steps on (StepsOn), or any other when there is none. Nothing is copied.
   void Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot& before, Nanos t,
                Picture& frame);
+  // The same, leaving the area's rows for which `drawn_over` says true (given their
+  // content row) as they were: what is drawn over them afterwards fills them whole.
+  using DrawnOver = std::function<bool(std::int64_t content)>;
+  void Compose(const ScreenSnapshot& snapshot, const ScreenSnapshot& before, Nanos t,
+               Picture& frame, const DrawnOver& drawn_over);
 
   const PresentationOptions& options() const { return options_; }
   // The area's position a frame for `t` would show, in host rows (see shown_position).

@@ -172,8 +172,15 @@ void Output::HandOn(Picture& frame, RowSet changed, const ScreenSnapshot& screen
 void Output::PresentComposed(const ScreenSnapshot& screen, const ScreenSnapshot& before, Nanos t,
                              OverlaySet active) {
   FitComposer(screen, active);
-  composer_->Compose(screen, before, t, composed_);
-  if (Crisp(screen)) text_composer_->Draw(screen, before, *composer_, composed_);
+  if (Crisp(screen)) {
+    // The rows the lines fill are left to them.
+    text_composer_->Prepare(screen, before);
+    composer_->Compose(screen, before, t, composed_,
+                       [this](std::int64_t content) { return text_composer_->Covers(content); });
+    text_composer_->Draw(screen, *composer_, composed_);
+  } else {
+    composer_->Compose(screen, before, t, composed_);
+  }
   if (active == 0) {
     backend_.Upload(composed_, 0, composed_.height);
   } else if (composed_.width != picture_shape::WidthFor(composed_.height) &&

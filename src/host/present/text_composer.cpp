@@ -145,26 +145,27 @@ const TextComposer::Shown* TextComposer::ShownAt(std::int64_t content) const {
   return nullptr;
 }
 
-void TextComposer::Draw(const ScreenSnapshot& snapshot, const ScreenSnapshot& before,
-                        const FrameComposer& composer, Picture& frame) {
-  const Picture& picture = snapshot.on;
-  const std::vector<std::int64_t>& content_rows = composer.content_rows();
-  if (picture.width <= 0 || picture.height <= 0 || frame.width <= 0 ||
-      static_cast<int>(content_rows.size()) != frame.height) {
-    return;
-  }
-  const PanningState& p = snapshot.panning;
-  const ScriptView& view = snapshot.prompter.script_view();
+void TextComposer::Prepare(const ScreenSnapshot& snapshot, const ScreenSnapshot& before) {
   shown_count_ = 0;
-  Gather(view, p.position, 0, 0);
+  const PanningState& p = snapshot.panning;
+  Gather(snapshot.prompter.script_view(), p.position, 0, 0);
   // The rows the last step pushed out of the area, which the frame may still show.
   const PanningState& b = before.panning;
   if (p.Scrolls() && b.Scrolls() && b.run == p.run && b.steps < p.steps) {
     Gather(before.prompter.script_view(), b.position, p.first_row + p.position, p.end_row + p.position);
   }
-  if (shown_count_ == 0) return;
   Settle();
+}
 
+void TextComposer::Draw(const ScreenSnapshot& snapshot, const FrameComposer& composer,
+                        Picture& frame) {
+  const Picture& picture = snapshot.on;
+  const std::vector<std::int64_t>& content_rows = composer.content_rows();
+  if (shown_count_ == 0 || picture.width <= 0 || picture.height <= 0 || frame.width <= 0 ||
+      static_cast<int>(content_rows.size()) != frame.height) {
+    return;
+  }
+  const ScriptView& view = snapshot.prompter.script_view();
   const double across = static_cast<double>(frame.width) / picture.width;
   const double down = static_cast<double>(frame.height) / picture.height;
   const bool mirrored = snapshot.prompter.mirrored();

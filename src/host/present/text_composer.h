@@ -29,11 +29,14 @@ class TextComposer {
  public:
   explicit TextComposer(std::unique_ptr<CrispFace> face);
 
-  // Draws the lines of `snapshot` (and those `before` still held, for the rows the last
-  // step pushed out of the area) over `frame`, which `composer` has just composed from
-  // them.
-  void Draw(const ScreenSnapshot& snapshot, const ScreenSnapshot& before,
-            const FrameComposer& composer, Picture& frame);
+  // Finds the lines of `snapshot` (and those `before` still held, for the rows the last
+  // step pushed out of the area), before the frame is composed.
+  void Prepare(const ScreenSnapshot& snapshot, const ScreenSnapshot& before);
+  // Whether Draw fills the rows that show content row `content` whole.
+  bool Covers(std::int64_t content) const { return ShownAt(content) != nullptr; }
+  // Draws the lines found over `frame`, which `composer` has just composed from the
+  // same snapshots.
+  void Draw(const ScreenSnapshot& snapshot, const FrameComposer& composer, Picture& frame);
 
   // The face's glyph cache and the composer's own glyphs of the size in use, in bytes.
   std::size_t glyph_bytes() const;
