@@ -1,11 +1,23 @@
 #include "host/present/frame_log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace marquee {
 
+namespace {
+
+// The middle half of the frame's columns, at most 256 of them: enough text to match rows
+// by, and a measurement that costs no more on a frame drawn at a wide output's own
+// columns than on one at the picture's.
+constexpr int kMostColumns = 256;
+int StripFirst(int width) { return (width - std::min(width / 2, kMostColumns)) / 2; }
+int StripEnd(int width) { return StripFirst(width) + std::min(width / 2, kMostColumns); }
+
+}  // namespace
+
 FrameLog::FrameLog(LogFile& out, int width, int height)
-    : out_(out), tracker_(width / 4, width - width / 4, height / 3) {
+    : out_(out), tracker_(StripFirst(width), StripEnd(width), height / 3) {
   out_.Write("# frame time_ms gap_ms moved position composed\n");
 }
 

@@ -172,7 +172,8 @@ void Output::HandOn(Picture& frame, RowSet changed, const ScreenSnapshot& screen
 void Output::PresentComposed(const ScreenSnapshot& screen, const ScreenSnapshot& before, Nanos t,
                              OverlaySet active) {
   FitComposer(screen, active);
-  if (Crisp(screen)) {
+  const bool crisp = Crisp(screen);
+  if (crisp) {
     // The rows the lines fill are left to them.
     text_composer_->Prepare(screen, before);
     composer_->Compose(screen, before, t, composed_,
@@ -181,7 +182,12 @@ void Output::PresentComposed(const ScreenSnapshot& screen, const ScreenSnapshot&
   } else {
     composer_->Compose(screen, before, t, composed_);
   }
-  if (active == 0) {
+  if (active == 0 && crisp && frame_log_ == nullptr) {
+    // A crisp frame is made whole at the output's size: the backend may take it over
+    // rather than copy it, since the next one is made whole again. (The frame log reads
+    // the frame after it went.)
+    backend_.TakeWhole(composed_);
+  } else if (active == 0) {
     backend_.Upload(composed_, 0, composed_.height);
   } else if (composed_.width != picture_shape::WidthFor(composed_.height) &&
              RowsOver(active, composed_.height)) {

@@ -17,6 +17,10 @@ class Presenter {
   // nothing of this size yet takes the whole picture whatever the rows say. Several
   // uploads may come before a present, each with rows of the same picture.
   virtual void Upload(const Picture& picture, int first_row, int end_row) = 0;
+  // Takes the whole of `picture`, which it may take over: `picture` then holds the
+  // pixels of an earlier one (any size), for the caller to make its next frame in. So a
+  // backend that keeps what it is given keeps a frame without copying it.
+  virtual void TakeWhole(Picture& picture) { Upload(picture, 0, picture.height); }
   // Shows what was uploaded (letterboxed at 4:3 where the output is of another shape).
   virtual void Present() = 0;
   // True when the output must be shown again although nothing new was uploaded (it was

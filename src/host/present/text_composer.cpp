@@ -189,7 +189,6 @@ void TextComposer::Draw(const ScreenSnapshot& snapshot, const FrameComposer& com
     }
   }
   const double top_of_content = composer.content_top();
-  const std::size_t row_bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
 
   for (int y = 0; y < frame.height; ++y) {
     const std::int64_t content = content_rows[static_cast<std::size_t>(y)];
@@ -197,23 +196,30 @@ void TextComposer::Draw(const ScreenSnapshot& snapshot, const FrameComposer& com
     const Shown* shown = ShownAt(content);
     if (shown == nullptr) continue;
     std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
-    std::memcpy(out, back_row_.data(), row_bytes);
     // The line's top, like a cell's left, at the first frame row whose middle is in it.
     const auto top = static_cast<int>(std::ceil(static_cast<double>(shown->origin) * down + top_of_content - 0.5));
     const int glyph_y = y - top;
     const auto& line = glyphs[static_cast<std::size_t>(shown - shown_.data())];
-    for (int j = 0; j < ScriptView::kLineLength; ++j) {
+    // Left to right (turned, the last cell is the leftmost): the background up to each
+    // glyph's inked span, then the span, so that every pixel is written once.
+    int done = 0;
+    for (int k = 0; k < ScriptView::kLineLength; ++k) {
+      const int j = mirrored ? ScriptView::kLineLength - 1 - k : k;
       const Coloured& glyph = *line[static_cast<std::size_t>(j)];
       const int row = glyph_y - glyph.top;
       if (row < 0 || row >= glyph.height) continue;
       const auto [first, end] = glyph.spans[static_cast<std::size_t>(row)];
       const int left = cell_left_[static_cast<std::size_t>(j)] + glyph.left;
-      const int from = std::max<int>(first, -left);
+      const int from = std::max({static_cast<int>(first), -left, done - left});
       const int to = std::min<int>(end, width - left);
       if (to <= from) continue;
+      std::memcpy(out + done, back_row_.data() + done,
+                  static_cast<std::size_t>(left + from - done) * sizeof(std::uint32_t));
       std::memcpy(out + left + from, &glyph.pixels[static_cast<std::size_t>(row * glyph.width + from)],
                   static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
+      done = left + to;
     }
+    std::memcpy(out + done, back_row_.data() + done, static_cast<std::size_t>(width - done) * sizeof(std::uint32_t));
   }
 }
 

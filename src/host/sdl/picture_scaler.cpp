@@ -83,13 +83,13 @@ RowSpan PictureScaler::Draw(const Picture& picture, int first_row, int end_row, 
     const std::uint32_t* source =
         &picture.pixels[static_cast<std::size_t>(m) * static_cast<std::size_t>(picture.width)];
     // A frame composed at the output's lines repeats each row of text over several
-    // lines: those are copies too.
-    if (m == previous_source ||
-        (previous != nullptr && m == previous_source + 1 &&
-         std::memcmp(source - picture.width, source, row_bytes) == 0)) {
-      std::memcpy(out, previous, bytes);
-    } else if (same_width) {
+    // lines: those are copies too. (At the box's own width a row is a copy anyway.)
+    if (same_width) {
       std::memcpy(out, source, bytes);
+    } else if (m == previous_source ||
+               (previous != nullptr && m == previous_source + 1 &&
+                std::memcmp(source - picture.width, source, row_bytes) == 0)) {
+      std::memcpy(out, previous, bytes);
     } else if (factor > 0) {
       Widen(source, picture.width, factor, out);
     } else {

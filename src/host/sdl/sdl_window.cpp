@@ -136,6 +136,11 @@ void SdlWindow::Upload(const Picture& picture, int first_row, int end_row) {
   output_->Upload(picture, first_row, end_row);
 }
 
+void SdlWindow::TakeWhole(Picture& picture) {
+  if (picture.width <= 0 || picture.height <= 0) return;
+  output_->TakeWhole(picture);
+}
+
 void SdlWindow::ToggleFullscreen() {
   if (fullscreen()) {
     LeaveFullscreen();

@@ -30,6 +30,7 @@ class SdlWindow : public Presenter {
 
   // Takes rows [first_row, end_row) of the picture; all of it at a new size.
   void Upload(const Picture& picture, int first_row, int end_row) override;
+  void TakeWhole(Picture& picture) override;
   // Shows the picture letterboxed at 4:3.
   void Present() override { output_->Present(); }
   bool NeedsPresent() const override { return output_->NeedsPresent(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "host/sdl/refresh_period.h"
 #include "host/sdl/window_geometry.h"
@@ -42,6 +43,16 @@ void SurfaceOutput::Upload(const Picture& picture, int first_row, int end_row) {
     std::memcpy(&kept_.pixels[at], &picture.pixels[at], bytes);
     dirty_[static_cast<std::size_t>(y)] = 1;
   }
+}
+
+void SurfaceOutput::TakeWhole(Picture& picture) {
+  const std::size_t size = static_cast<std::size_t>(std::max(picture.width, 0)) *
+                           static_cast<std::size_t>(std::max(picture.height, 0));
+  if (size == 0 || picture.pixels.size() < size) return;
+  needs_present_ = true;
+  if (kept_.width != picture.width || kept_.height != picture.height) whole_ = true;
+  std::swap(kept_, picture);
+  dirty_.assign(static_cast<std::size_t>(kept_.height), 1);
 }
 
 RowSpan SurfaceOutput::Draw(SDL_Surface* surface, const Box& box, int first, int end) {

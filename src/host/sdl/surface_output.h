@@ -25,6 +25,7 @@ class SurfaceOutput : public Presenter {
   explicit SurfaceOutput(SDL_Window* window) : window_(window) {}
 
   void Upload(const Picture& picture, int first_row, int end_row) override;
+  void TakeWhole(Picture& picture) override;
   // Where the picture's 4:3 box in the window is `width` x `height`.
   bool TakesRowsOver(int width, int height) const override;
   void UploadOver(const Picture& over, const RowSet& rows) override;
