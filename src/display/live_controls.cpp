@@ -65,9 +65,11 @@ void Flash(Machine& machine) {
   const int back = machine.video.PaletteEntry(0);
   machine.video.SetPaletteEntry(15, back);
   machine.video.SetPaletteEntry(0, text);
+  ReportColours(machine, true);
   RetraceDelay(machine, 20);
   machine.video.SetPaletteEntry(15, text);
   machine.video.SetPaletteEntry(0, back);
+  ReportColours(machine, true);
 }
 
 }  // namespace

@@ -112,13 +112,12 @@ EnterStatus EnterDisplayMode(Machine& machine, Session& session, ScrollState& st
     set(15, session.settings.TextColor);
     set(0, session.settings.BackColor);
   }
-  // What a front-end needs to draw the lines itself: the colours the text and the
-  // background show in (attribute 15 or 3 on 0) and which font draws them.
+  // What a front-end needs to draw the lines itself: which font draws them and the
+  // colours they show in.
   ScriptView::Look look;
-  look.text = StandardColourRgb(machine.video.PaletteEntry(colour16 ? 15 : 3));
-  look.back = StandardColourRgb(machine.video.PaletteEntry(0));
   look.font_digest = FontDigest(font);
   machine.prompter.script_view().SetLook(look);
+  ReportColours(machine, colour16);
   // Start-up gives the CGA class its scratch area; a class forced later without one
   // gets it here rather than moving rows through nothing.
   if (!colour16 && !Fast(session) && session.startup.CgaScratchBuffer == 0) {

@@ -38,6 +38,13 @@ int SectionOf(const TextBuffer& buffer, int line) {
   return section;
 }
 
+void ReportColours(Machine& machine, bool colour16) {
+  ScriptView::Look look = machine.prompter.script_view().look();
+  look.text = StandardColourRgb(machine.video.PaletteEntry(colour16 ? 15 : 3));
+  look.back = StandardColourRgb(machine.video.PaletteEntry(0));
+  machine.prompter.script_view().SetLook(look);
+}
+
 int ScriptLineNumber(int line) { return line - (kFirstTextLine - 1); }
 
 void ReportPlace(Machine& machine, const Session& session, const ScrollState& state) {

@@ -23,6 +23,11 @@ void ReportPlace(Machine& machine, const Session& session, const ScrollState& st
 // The section (from 1) that `line` is in: the section starts up to it.
 int SectionOf(const TextBuffer& buffer, int line);
 
+// The colours the display's text and background show in now (attribute 15 on 0 on the
+// 16-colour screen, 3 on 0 on the 4-colour one), for a front-end that draws the text
+// itself; after every change of those palette entries.
+void ReportColours(Machine& machine, bool colour16);
+
 // The script view's line number for buffer line `line` (as the editor counts lines).
 int ScriptLineNumber(int line);
 // What the display paints at row y: glyph row `glyph_row` of buffer line `line`.

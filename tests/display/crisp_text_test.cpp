@@ -251,3 +251,37 @@ TEST(CrispText, AFaceOfTheFontsOwnGlyphsGivesThePixelPictureAtEveryFrame) {
 
 }  // namespace
 }  // namespace marquee
+
+namespace marquee {
+namespace {
+
+using namespace display_test;
+
+// A turn by both mouse buttons flashes the screen in inverse colours; the colours the
+// display publishes for drawing its text follow, so crisp text flashes too.
+TEST(CrispText, TheColoursPublishedFollowTheTurnsFlash) {
+  DisplayRig rig(AdapterKind::Ega);
+  rig.Script(40);
+  bool inverse_seen = false;
+  std::optional<ScriptView::Look> last;
+  rig.host.on_time = [&](Machine& m, Nanos) {
+    const ScriptView::Look& look = m.prompter.script_view().look();
+    if (m.prompter.showing() && look.text == 0x000000 && look.back == 0xFFFFFF) inverse_seen = true;
+    last = look;
+  };
+  rig.host.KeyAt(200 * kMillisecond, Key{' ', scan::kSpace});
+  rig.host.ButtonAt(1 * kSecond, MouseButton::Left, true);
+  rig.host.ButtonAt(1 * kSecond, MouseButton::Right, true);
+  rig.host.ButtonAt(2500 * kMillisecond, MouseButton::Left, false);
+  rig.host.ButtonAt(2500 * kMillisecond, MouseButton::Right, false);
+  rig.host.KeyAt(3500 * kMillisecond, Key{27, scan::kEsc});
+  rig.host.At(4500 * kMillisecond, [](Machine&) { throw OutOfTime(); });
+  StartDisplay(rig.machine, rig.session);
+  EXPECT_TRUE(inverse_seen);
+  ASSERT_TRUE(last.has_value());
+  EXPECT_EQ(last->text, 0xFFFFFFu);
+  EXPECT_EQ(last->back, 0x000000u);
+}
+
+}  // namespace
+}  // namespace marquee
