@@ -114,3 +114,36 @@ TEST_F(SurfaceOutputTest, AResizedWindowIsDrawnWholeAtItsNewShape) {
 
 }  // namespace
 }  // namespace marquee
+
+namespace marquee {
+namespace {
+
+// A frame made whole at the box's own size (crisp text) is taken over rather than copied,
+// shown exactly, shown whole again when uncovered, and the caller gets a buffer back to
+// make its next frame in; a frame after it shows that frame, not a mix.
+TEST_F(SurfaceOutputTest, AWholeFrameTakenOverIsShownAsItWasAndStaysShown) {
+  SurfaceOutput output(window);
+  Picture frame{640, 480, std::vector<std::uint32_t>(640 * 480)};
+  for (std::size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = static_cast<std::uint32_t>(i * 40503u) & 0xFFFFFF;
+  const Picture first = frame;
+  output.TakeWhole(frame);
+  EXPECT_TRUE(output.NeedsPresent());
+  output.Present();
+  ExpectShown(first);
+
+  // The next frame is made in what came back (of any size), whole.
+  frame.width = 640;
+  frame.height = 480;
+  frame.pixels.assign(640 * 480, 0x123456);
+  frame.pixels[5 * 640 + 7] = 0x00FF00;
+  const Picture second = frame;
+  output.TakeWhole(frame);
+  output.Present();
+  ExpectShown(second);
+  output.Repaint();
+  output.Present();
+  ExpectShown(second);
+}
+
+}  // namespace
+}  // namespace marquee
