@@ -285,3 +285,49 @@ TEST(CrispText, TheColoursPublishedFollowTheTurnsFlash) {
 
 }  // namespace
 }  // namespace marquee
+
+namespace marquee {
+namespace {
+
+using namespace display_test;
+
+// Without the faces the text area shows the font's pixels, and standard error says why,
+// once for the output.
+TEST(CrispText, WithoutTheFacesTheTextStaysPixelsAndSaysWhy) {
+  DisplayRig rig(AdapterKind::Ega);
+  std::filesystem::copy_file(ShippedFont(), rig.dir.root() / kFontFileName,
+                             std::filesystem::copy_options::overwrite_existing);
+  rig.Script(40);
+  std::map<std::int64_t, std::vector<std::uint32_t>> crisp_frames;
+  int compared = 0;
+  int differing = 0;
+  VirtualDisplay crisp(60, {640, 480, false, TextDrawing::Crisp}, [&](const VirtualDisplay::Frame& f) {
+    if (f.index % 10 == 0) crisp_frames[f.index] = f.picture.pixels;
+  });
+  crisp.output(0).SetFacePaths({(rig.dir.root() / "no such face.ttf").string(), ""});
+  VirtualDisplay pixels(60, {640, 480, false, TextDrawing::Pixels}, [&](const VirtualDisplay::Frame& f) {
+    const auto found = crisp_frames.find(f.index);
+    if (found == crisp_frames.end()) return;
+    ++compared;
+    differing += found->second != f.picture.pixels ? 1 : 0;
+    crisp_frames.erase(found);
+  });
+  rig.host.on_time = [&](Machine& m, Nanos until) {
+    crisp.Until(m, until);
+    pixels.Until(m, until);
+  };
+  rig.host.KeyAt(300 * kMillisecond, Key{' ', scan::kSpace});
+  rig.host.KeyAt(2 * kSecond, Key{27, scan::kEsc});
+  rig.host.At(3 * kSecond, [](Machine&) { throw OutOfTime(); });
+  ::testing::internal::CaptureStderr();
+  StartDisplay(rig.machine, rig.session);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_GT(compared, 5);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("no such face.ttf"), std::string::npos) << said;
+  EXPECT_NE(said.find("pixels"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace marquee

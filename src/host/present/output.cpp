@@ -64,7 +64,7 @@ bool Output::Crisp(const ScreenSnapshot& screen) {
   if (view.area_end() <= view.area_first() || !CrispFor(text_, view.look().font_digest)) return false;
   if (!text_composer_) {
     std::string error;
-    std::unique_ptr<CrispFace> face = CrispFace::Open(DefaultCrispFacePaths(), &error);
+    std::unique_ptr<CrispFace> face = CrispFace::Open(face_paths_, &error);
     if (!face) {
       face_failed_ = true;
       std::cerr << "marquee: the text area shows the font's pixels: " << error << "\n";

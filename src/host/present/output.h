@@ -68,6 +68,9 @@ class Output {
   double shown_position() const { return last_position_; }
   // Crisp text is drawn with `face` in place of the one the display font was made from.
   void SetFace(std::unique_ptr<CrispFace> face);
+  // Crisp text is drawn with the faces at `paths` (DefaultCrispFacePaths() unless told),
+  // opened when first needed.
+  void SetFacePaths(CrispFacePaths paths) { face_paths_ = std::move(paths); }
   // What the crisp text's glyphs take, in bytes (0 while none were drawn).
   std::size_t glyph_bytes() const { return text_composer_ ? text_composer_->glyph_bytes() : 0; }
 
@@ -111,6 +114,7 @@ class Output {
   LogFile* frame_log_;
   TextDrawing text_;
   std::unique_ptr<TextComposer> text_composer_;
+  CrispFacePaths face_paths_ = DefaultCrispFacePaths();
   bool face_failed_ = false;
   std::vector<std::unique_ptr<Overlay>> overlays_;
   OverlaySet applied_ = 0;  // the overlays applied to the last frame handed on
