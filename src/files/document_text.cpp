@@ -150,6 +150,37 @@ void Walk(xmlNode* root, Enter enter, Leave leave) {
   }
 }
 
+// Where a walk stands in a document's tables: a row is a line of its own, its cells
+// joined on it by separators (a table inside a cell keeps its own count); a paragraph
+// ends its block outside tables and is a blank between words inside a cell.
+class TableRows {
+ public:
+  explicit TableRows(Blocks& blocks) : blocks_(blocks) {}
+  bool inside() const { return !cells_.empty(); }
+  void EnterRow() {
+    blocks_.End();
+    cells_.push_back(0);
+  }
+  void EnterCell() {
+    if (inside() && cells_.back()++ > 0) blocks_.Separator();
+  }
+  void LeaveRow() {
+    blocks_.End();
+    if (inside()) cells_.pop_back();
+  }
+  void EndParagraph() {
+    if (inside()) {
+      blocks_.Space();
+    } else {
+      blocks_.End();
+    }
+  }
+
+ private:
+  Blocks& blocks_;
+  std::vector<int> cells_;  // the cells begun in each row entered
+};
+
 constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
 DocumentText WordText(std::string_view xml) {
@@ -157,15 +188,14 @@ DocumentText WordText(std::string_view xml) {
   xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (!root || !IsElement(root, kWordNs, "document")) return Refused("its text cannot be read");
   Blocks blocks;
-  int rows = 0;
-  std::vector<int> cells;
+  TableRows table(blocks);
   const auto enter = [&](xmlNode* n) {
     if (IsElement(n, kWordNs, "p")) {
-      if (rows == 0) blocks.End();
+      if (!table.inside()) blocks.End();
       for (xmlNode* c = n->children; c; c = c->next) {
         if (!IsElement(c, kWordNs, "pPr")) continue;
         for (xmlNode* p = c->children; p; p = p->next) {
-          if (IsElement(p, kWordNs, "numPr") && rows == 0) blocks.Bullet();
+          if (IsElement(p, kWordNs, "numPr") && !table.inside()) blocks.Bullet();
         }
       }
     } else if (IsElement(n, kWordNs, "t")) {
@@ -176,21 +206,17 @@ DocumentText WordText(std::string_view xml) {
     } else if (IsElement(n, kWordNs, "tab") || IsElement(n, kWordNs, "br") || IsElement(n, kWordNs, "cr")) {
       blocks.Space();
     } else if (IsElement(n, kWordNs, "tr")) {
-      blocks.End();
-      ++rows;
-      cells.push_back(0);
-    } else if (IsElement(n, kWordNs, "tc") && rows > 0) {
-      if (cells.back()++ > 0) blocks.Separator();
+      table.EnterRow();
+    } else if (IsElement(n, kWordNs, "tc")) {
+      table.EnterCell();
     }
     return !blocks.too_big();
   };
   const auto leave = [&](xmlNode* n) {
     if (IsElement(n, kWordNs, "p")) {
-      if (rows == 0) blocks.End(); else blocks.Space();
+      table.EndParagraph();
     } else if (IsElement(n, kWordNs, "tr")) {
-      blocks.End();
-      --rows;
-      cells.pop_back();
+      table.LeaveRow();
     }
   };
   Walk(root, enter, leave);
@@ -207,9 +233,8 @@ DocumentText OpenDocumentText(std::string_view xml) {
   xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (!root || !IsElement(root, kOdfOfficeNs, "document-content")) return Refused("its text cannot be read");
   Blocks blocks;
-  int rows = 0;
+  TableRows table(blocks);
   int paragraphs = 0;
-  std::vector<int> cells;
   const auto is_paragraph = [](const xmlNode* n) {
     return IsElement(n, kOdfTextNs, "p") || IsElement(n, kOdfTextNs, "h");
   };
@@ -217,9 +242,9 @@ DocumentText OpenDocumentText(std::string_view xml) {
     if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
       if (paragraphs > 0) blocks.Add(TextOf(n));
     } else if (is_paragraph(n)) {
-      if (rows == 0) blocks.End();
+      if (!table.inside()) blocks.End();
       ++paragraphs;
-    } else if (IsElement(n, kOdfTextNs, "list-item") && rows == 0) {
+    } else if (IsElement(n, kOdfTextNs, "list-item") && !table.inside()) {
       blocks.Bullet();
     } else if (IsElement(n, kOdfTextNs, "s") || IsElement(n, kOdfTextNs, "tab") ||
                IsElement(n, kOdfTextNs, "line-break")) {
@@ -228,22 +253,18 @@ DocumentText OpenDocumentText(std::string_view xml) {
                IsElement(n, kOdfTextNs, "tracked-changes")) {
       return false;  // notes, comments and deleted text are not the script
     } else if (IsElement(n, kOdfTableNs, "table-row")) {
-      blocks.End();
-      ++rows;
-      cells.push_back(0);
-    } else if (IsElement(n, kOdfTableNs, "table-cell") && rows > 0) {
-      if (cells.back()++ > 0) blocks.Separator();
+      table.EnterRow();
+    } else if (IsElement(n, kOdfTableNs, "table-cell")) {
+      table.EnterCell();
     }
     return !blocks.too_big();
   };
   const auto leave = [&](xmlNode* n) {
     if (is_paragraph(n)) {
       --paragraphs;
-      if (rows == 0) blocks.End(); else blocks.Space();
+      table.EndParagraph();
     } else if (IsElement(n, kOdfTableNs, "table-row")) {
-      blocks.End();
-      --rows;
-      cells.pop_back();
+      table.LeaveRow();
     }
   };
   Walk(root, enter, leave);
@@ -271,8 +292,7 @@ DocumentText HtmlText(std::string_view bytes) {
   xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (!root) return {true, {}, {}};
   Blocks blocks;
-  int rows = 0;
-  std::vector<int> cells;
+  TableRows table(blocks);
   const auto is_block = [](const xmlNode* n) {
     return IsHtmlName(n, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "blockquote", "dt",
                           "dd", "section", "article", "header", "footer", "ul", "ol", "table", "hr",
@@ -283,28 +303,24 @@ DocumentText HtmlText(std::string_view bytes) {
       blocks.Add(TextOf(n));
     } else if (IsHtmlName(n, {"head", "script", "style", "template", "noscript", "title"})) {
       return false;
-    } else if (IsHtmlName(n, {"li"}) && rows == 0) {
+    } else if (IsHtmlName(n, {"li"}) && !table.inside()) {
       blocks.Bullet();
     } else if (IsHtmlName(n, {"br"})) {
       blocks.Space();
     } else if (IsHtmlName(n, {"tr"})) {
-      blocks.End();
-      ++rows;
-      cells.push_back(0);
-    } else if (IsHtmlName(n, {"td", "th"}) && rows > 0) {
-      if (cells.back()++ > 0) blocks.Separator();
+      table.EnterRow();
+    } else if (IsHtmlName(n, {"td", "th"})) {
+      table.EnterCell();
     } else if (is_block(n)) {
-      if (rows == 0) blocks.End(); else blocks.Space();
+      table.EndParagraph();
     }
     return !blocks.too_big();
   };
   const auto leave = [&](xmlNode* n) {
     if (IsHtmlName(n, {"tr"})) {
-      blocks.End();
-      --rows;
-      cells.pop_back();
+      table.LeaveRow();
     } else if (is_block(n) || IsHtmlName(n, {"li"})) {
-      if (rows == 0) blocks.End(); else blocks.Space();
+      table.EndParagraph();
     }
   };
   Walk(root, enter, leave);
